@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets everything up, then builds and runs all tests twice: in a normal build and in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Also checks that all code follows .clang-format.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/check-format.sh
+
+scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

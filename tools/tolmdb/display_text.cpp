@@ -1,0 +1,55 @@
+#include "display_text.h"
+
+#include <cstdio>
+
+#include "dict/prefix_codes.h"
+#include "phonetic/symbols.h"
+
+namespace tolm {
+
+namespace {
+
+void append_byte(std::string& out, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+        out += c;
+        return;
+    }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+    out += hex;
+}
+
+const char* lead_name(char c) {
+    if (c == sym::kr) return "kr";
+    if (c == sym::sk) return "sk";
+    return prefix_of_code(c);
+}
+
+}  // namespace
+
+std::string readable_text(const char* text) {
+    std::string out;
+    if (*text == '\0') return out;
+    if (const char* name = lead_name(*text)) {
+        out += '<';
+        out += name;
+        out += '>';
+    } else {
+        append_byte(out, *text);
+    }
+    for (const char* c = text + 1; *c != '\0'; ++c) append_byte(out, *c);
+    return out;
+}
+
+std::string hex_text(const char* text) {
+    std::string out;
+    for (const char* c = text; *c != '\0'; ++c) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(*c));
+        out += hex;
+    }
+    return out;
+}
+
+}  // namespace tolm
