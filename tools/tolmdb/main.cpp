@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "codes_command.h"
+#include "file_commands.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"tolmdb: the TOLM dictionary tool"};
@@ -14,6 +15,24 @@ int main(int argc, char** argv) {
     codes_command->add_option("words", codes.words,
                               "Words to code (standard input, one a line, when none)");
 
+    tolm::BuildOptions build;
+    CLI::App* build_command =
+        app.add_subcommand("build", "Compile a dictionary source into a tolm.dat file");
+    build_command->add_option("source", build.source, "Source file, - for standard input")
+        ->required();
+    build_command->add_option("-o,--output", build.output, "The file to write")->required();
+    build_command->add_flag("--skip-bad", build.skip_bad,
+                            "Leave out entries that cannot be stored, with a warning");
+
+    std::string path;
+    CLI::App* dump_command = app.add_subcommand("dump", "Print a tolm.dat file back as source");
+    dump_command->add_option("file", path, "The tolm.dat file")->required();
+    CLI::App* check_command =
+        app.add_subcommand("check", "Check a tolm.dat file against every rule of the format");
+    check_command->add_option("file", path, "The tolm.dat file")->required();
+    CLI::App* stats_command = app.add_subcommand("stats", "Show the figures of a tolm.dat file");
+    stats_command->add_option("file", path, "The tolm.dat file")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -21,5 +40,9 @@ int main(int argc, char** argv) {
     }
 
     if (*codes_command) return tolm::run_codes(codes);
+    if (*build_command) return tolm::run_build(build);
+    if (*dump_command) return tolm::run_dump(path);
+    if (*check_command) return tolm::run_check(path);
+    if (*stats_command) return tolm::run_stats(path);
     return 2;
 }

@@ -1,0 +1,241 @@
+#include "dict/entry_encoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dict/capitals.h"
+#include "dict/entry.h"
+#include "dict/phrase_codes.h"
+#include "dict/phrase_encoding.h"
+#include "dict/prefix_codes.h"
+#include "phonetic/text.h"
+#include "phonetic/transcribe.h"
+
+namespace tolm {
+
+namespace {
+
+std::string lower_case(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// A word as the entry line could type it: a letter first, then letters, blanks, hyphens and
+// apostrophes.
+bool is_word_text(const std::string& word) {
+    if (word.empty() || !is_letter(word[0])) return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return is_letter(c) || c == ' ' || c == '-' || c == '\''; });
+}
+
+std::string packed(const std::vector<std::string>& forms) {
+    std::string out;
+    for (const std::string& f : forms) out += f + '\0';
+    return out;
+}
+
+// The class 0..3 whose capitals turn the lower-case forms into the displayed ones, or -1.
+int choose_capital_class(const std::vector<std::string>& shown) {
+    std::vector<std::string> lower;
+    for (const std::string& f : shown) lower.push_back(lower_case(f));
+    const std::string wanted = packed(shown);
+    for (int capital = 0; capital <= 3; ++capital) {
+        std::string forms = packed(lower);
+        capitalise_forms(forms.data(), capital, static_cast<int>(lower.size()));
+        if (forms == wanted) return capital;
+    }
+    return -1;
+}
+
+// Where the gloss display is split (0 for one line), or -1 when no split fits.
+int choose_gloss_break(const std::string& gloss) {
+    const int n = static_cast<int>(gloss.size());
+    if (n <= static_cast<int>(gloss_line_max)) return 0;
+    // The break drops the blank at p; its tens digit shares a slot header digit whose '1'
+    // would mean a 2-slot entry, so 10..19 cannot be written.
+    for (int p = static_cast<int>(gloss_line_max); p >= 1; --p) {
+        if (p >= 10 && p <= 19) continue;
+        if (gloss[static_cast<std::size_t>(p)] != ' ') continue;
+        if (n - p - 1 <= static_cast<int>(gloss_line_max)) return p;
+    }
+    return -1;
+}
+
+Byte capital_code(int capital) {
+    switch (capital) {
+        case 1:
+            return code_capitals_1;
+        case 2:
+            return code_capitals_2;
+        case 3:
+            return code_capitals_3;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
+    plan = EntryPlan{};
+    plan.head = source.head;
+    plan.gloss = source.gloss;
+    if (!is_word_text(source.head)) {
+        return "head word must begin with a letter and hold only letters, blanks, hyphens and "
+               "apostrophes";
+    }
+    if (source.head.size() > head_word_max) return "head word longer than 21 characters";
+    for (const std::string& form : source.forms) {
+        if (!is_word_text(form)) return "form \"" + form + "\" is not a word";
+        if (form == source.head) continue;
+        if (std::find(plan.forms.begin(), plan.forms.end(), form) != plan.forms.end()) continue;
+        plan.forms.push_back(form);
+    }
+
+    std::vector<std::string> shown{source.head};
+    shown.insert(shown.end(), plan.forms.begin(), plan.forms.end());
+    plan.capital_class = choose_capital_class(shown);
+    if (plan.capital_class < 0) return "no capitalisation class gives these capitals";
+
+    const std::string lower = lower_case(source.head);
+    char coded[base_word_size];
+    copy_text(lower.c_str(), coded);
+    prefix_code(prefix_encode, coded, sizeof coded);
+    char back[base_word_size + 4];
+    copy_text(coded, back);
+    prefix_code(prefix_expand, back, sizeof back);
+    if (lower != back) return "the prefix coding does not give the word back";
+    plan.coded = coded;
+    const char* prefix = prefix_of_code(coded[0]);
+    plan.base = word_base(lower, prefix != nullptr ? prefix : "");
+
+    std::vector<std::string> lower_forms;
+    for (const std::string& f : plan.forms) lower_forms.push_back(lower_case(f));
+    plan.supermods = take_supermods(plan.base, lower_forms);
+    for (const std::string& f : lower_forms) {
+        std::vector<FormCode> options = form_options(plan.base, f);
+        if (options.empty()) return "no suffix mode can write the form \"" + f + "\"";
+        plan.single_forms.push_back(f);
+        plan.options.push_back(std::move(options));
+    }
+
+    for (const char c : source.gloss) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte > 126) return "gloss holds a character that is not printable ASCII";
+        if (is_phrase_code_char(c)) {
+            return std::string("gloss holds '") + c + "', which reads back as a phrase code";
+        }
+    }
+    plan.stored_gloss = encode_phrases(source.gloss);
+    if (source.gloss.size() >= gloss_text_size) return "gloss longer than 101 characters";
+    plan.gloss_break = choose_gloss_break(source.gloss);
+    if (plan.gloss_break < 0) return "gloss cannot be split into two lines of 50 characters";
+
+    PhoneticCode consonant;
+    PhoneticCode full;
+    transcribe_word(plan.coded.c_str(), consonant, full);
+    plan.key = make_sound_key(consonant);
+    return {};
+}
+
+std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
+                         const std::map<std::string, int>& suffix_positions,
+                         std::vector<Byte>& slots) {
+    struct Code {
+        bool compound;
+        int page;
+        int mode;
+        int j;
+        auto operator<=>(const Code&) const = default;
+    };
+    std::vector<Code> codes;
+    std::vector<FormCode> all = plan.supermods;
+    all.insert(all.end(), chosen.begin(), chosen.end());
+    for (const FormCode& f : all) {
+        const auto at = suffix_positions.find(f.suffix);
+        if (at == suffix_positions.end()) return "suffix \"" + f.suffix + "\" is not in the table";
+        codes.push_back({f.compound, at->second / static_cast<int>(suffix_page_size), f.mode,
+                         at->second % static_cast<int>(suffix_page_size)});
+    }
+    std::sort(codes.begin(), codes.end());
+
+    std::vector<Byte> region;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const Code& c = codes[i];
+        const bool new_group = i == 0 || codes[i - 1].compound != c.compound ||
+                               codes[i - 1].page != c.page || codes[i - 1].mode != c.mode;
+        if (new_group) {
+            if (c.compound && (i == 0 || !codes[i - 1].compound)) region.push_back(code_compound);
+            region.push_back(static_cast<Byte>(code_first_group + 6 * c.page + c.mode));
+        }
+        region.push_back(static_cast<Byte>(c.j));
+    }
+    if (plan.capital_class != 0) region.push_back(capital_code(plan.capital_class));
+
+    std::vector<Byte> content(plan.coded.begin(), plan.coded.end());
+    content.push_back(0);
+    // Readers step over a '~' in front of the gloss: a gloss of its own beginning with '~' keeps
+    // it behind one written for them.
+    if (!plan.stored_gloss.empty() && plan.stored_gloss[0] == '~') content.push_back('~');
+    content.insert(content.end(), plan.stored_gloss.begin(), plan.stored_gloss.end());
+    content.push_back(0);
+    content.insert(content.end(), region.begin(), region.end());
+
+    const std::size_t capacities[3] = {30, 58, 86};
+    int slots_needed = 0;
+    for (int s = plan.gloss_break != 0 || plan.gloss.size() > gloss_line_max ? 2 : 0; s < 3; ++s) {
+        if (content.size() <= capacities[s]) {
+            slots_needed = s + 1;
+            break;
+        }
+    }
+    if (slots_needed == 0) return "entry longer than three slots";
+    const std::size_t capacity = capacities[slots_needed - 1];
+    if (!region.empty() && content.size() < capacity) content.push_back(code_end);
+
+    slots.assign(slot_size * static_cast<std::size_t>(slots_needed), 0);
+    std::size_t at = 0;
+    for (const Byte b : content) {
+        if (at == 30 || at == 60) at += 2;
+        slots[at++] = b;
+    }
+    if (slots_needed == 2) slots[30] = '1';
+    if (slots_needed == 3) {
+        const int p = plan.gloss_break;
+        slots[30] = static_cast<Byte>(p == 0 ? '9' : '0' + p / 10);
+        slots[60] = static_cast<Byte>(p == 0 ? '0' : '0' + p % 10);
+    }
+    return {};
+}
+
+std::string verify_entry(const EntryPlan& plan, const SuffixTable& table,
+                         const std::vector<Byte>& slots) {
+    Byte buffer[3 * slot_size + entry_read_span] = {};
+    std::memcpy(buffer, slots.data(), slots.size());
+    static EntryScratch scratch;
+
+    const std::int16_t count = expand_entry(scratch, table, buffer, 1);
+    if (scratch.forms_cut) return "its forms do not fit the form list";
+    std::vector<std::string> forms;
+    const char* p = scratch.form_list;
+    for (int i = 0; i < count; ++i, p += std::strlen(p) + 1) forms.emplace_back(p);
+    if (forms.empty() || forms[0] != plan.head) return "the head word does not come back";
+    forms.erase(forms.begin());
+    std::vector<std::string> wanted = plan.forms;
+    std::sort(forms.begin(), forms.end());
+    std::sort(wanted.begin(), wanted.end());
+    if (forms != wanted) return "the forms do not come back as written";
+
+    expand_entry(scratch, table, buffer, 0);
+    if (scratch.forms_cut || scratch.bad_supermod[0] != '\0') return "its coded forms are damaged";
+
+    extract_gloss(scratch, buffer);
+    expand_phrases(scratch.gloss_text, sizeof scratch.gloss_text);
+    if (plan.gloss != scratch.gloss_text) return "the gloss does not come back as written";
+    if (scratch.gloss_break != plan.gloss_break) return "the gloss break does not come back";
+    return {};
+}
+
+}  // namespace tolm

@@ -1,0 +1,62 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "dict/dictionary_builder.h"
+#include "dict/source.h"
+#include "file_commands.h"
+
+namespace tolm {
+
+int run_build(const BuildOptions& options) {
+    std::vector<SourceEntry> entries;
+    std::vector<SourceError> errors;
+    if (options.source == "-") {
+        read_source(std::cin, entries, errors);
+    } else {
+        std::ifstream in(options.source);
+        if (!in) {
+            std::cerr << "tolmdb build: " << options.source << " cannot be read\n";
+            return 2;
+        }
+        read_source(in, entries, errors);
+    }
+
+    BuildResult result = build_dictionary(entries, options.skip_bad);
+    result.refused.insert(result.refused.begin(), errors.begin(), errors.end());
+    const char* what = options.skip_bad ? "skipped" : "refused";
+    for (const SourceError& e : result.refused) {
+        std::cerr << options.source << ":" << e.line << ": " << what << ": " << e.reason << '\n';
+    }
+    if (!errors.empty() && !options.skip_bad) result.ok = false;
+    if (!result.ok) {
+        std::cerr << "tolmdb build: " << options.output << " not written: "
+                  << (result.fatal.empty() ? "entries that cannot be stored" : result.fatal)
+                  << '\n';
+        return 1;
+    }
+
+    // Written beside the target and renamed over it, so a failed write never leaves half a file.
+    const std::string temporary = options.output + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(result.file.data()),
+                  static_cast<std::streamsize>(result.file.size()));
+        if (!out) {
+            std::cerr << "tolmdb build: " << temporary << " cannot be written\n";
+            std::remove(temporary.c_str());
+            return 2;
+        }
+    }
+    if (std::rename(temporary.c_str(), options.output.c_str()) != 0) {
+        std::cerr << "tolmdb build: " << options.output << " cannot be written\n";
+        std::remove(temporary.c_str());
+        return 2;
+    }
+    if (!result.refused.empty()) {
+        std::cerr << "tolmdb build: " << result.refused.size() << " entries skipped\n";
+    }
+    return 0;
+}
+
+}  // namespace tolm

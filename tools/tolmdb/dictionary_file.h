@@ -1,0 +1,43 @@
+// A tolm.dat file opened by the dictionary tool, and a walk over all its entries.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dict/database.h"
+#include "dict/host_files.h"
+
+namespace tolm {
+
+struct DictionaryFile {
+    std::unique_ptr<Database> db = std::make_unique<Database>();
+    HostFiles files;
+    std::int64_t file_size = 0;
+
+    DictionaryFile() = default;
+    DictionaryFile(const DictionaryFile&) = delete;
+    DictionaryFile& operator=(const DictionaryFile&) = delete;
+    ~DictionaryFile();
+};
+
+// Loads the tables of path and opens it for reading slots. Returns an empty text, or why not.
+std::string open_dictionary(const std::string& path, DictionaryFile& file);
+
+// One entry met by the walk.
+struct EntryVisit {
+    int index_position;  // of its key in the key index
+    SoundKey key;
+    int slot;           // number of its first slot in the file
+    const Byte* entry;  // its slots, with room behind them for the entry functions
+    int size;           // 30, 60 or 90
+    bool overruns_key;  // its size reaches past the slots of its key
+};
+
+// Calls visit for every entry, key by key. Slots that begin with a header digit where an entry
+// should begin are reported to orphan (key position, slot number).
+void for_each_entry(DictionaryFile& file, const std::function<void(const EntryVisit&)>& visit,
+                    const std::function<void(int, int)>& orphan = nullptr);
+
+}  // namespace tolm
