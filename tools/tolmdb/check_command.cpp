@@ -1,11 +1,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "dict/dictionary_walk.h"
 #include "dict/entry.h"
 #include "dict/entry_encoder.h"
 #include "dict/phrase_codes.h"
 #include "dict/prefix_codes.h"
-#include "dictionary_file.h"
 #include "file_commands.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"

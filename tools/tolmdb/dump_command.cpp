@@ -1,9 +1,9 @@
 #include <iostream>
 
+#include "dict/dictionary_walk.h"
 #include "dict/entry.h"
 #include "dict/phrase_codes.h"
 #include "dict/source.h"
-#include "dictionary_file.h"
 #include "file_commands.h"
 
 namespace tolm {
@@ -16,8 +16,15 @@ int run_dump(const std::string& path) {
         return 2;
     }
     static EntryScratch scratch;
+    int damaged = 0;
     for_each_entry(file, [&](const EntryVisit& v) {
         const int count = expand_entry(scratch, file.db->suffix_table, v.entry, 1);
+        if (scratch.bad_supermod[0] != '\0' || scratch.forms_cut) {
+            ++damaged;
+            std::cerr << "tolmdb dump: damaged entry at slot " << v.slot
+                      << (scratch.bad_supermod[0] != '\0' ? ": SuperMod reference " : ": forms cut")
+                      << scratch.bad_supermod << '\n';
+        }
         std::vector<std::string> forms;
         const char* p = scratch.form_list;
         for (int i = 0; i < count; ++i, p += std::string(p).size() + 1) forms.emplace_back(p);
@@ -27,7 +34,7 @@ int run_dump(const std::string& path) {
         forms.erase(forms.begin());
         write_source_line(std::cout, head, scratch.gloss_text, forms);
     });
-    return 0;
+    return damaged == 0 ? 0 : 1;
 }
 
 }  // namespace tolm

@@ -15,7 +15,8 @@ struct BuildOptions {
 // written without --skip-bad), or 2 when a file cannot be read or written.
 int run_build(const BuildOptions& options);
 
-// Prints a file back as source. Returns 0, or 2 when it cannot be read.
+// Prints a file back as source. Returns 0, 1 when damaged entries were met (each is reported),
+// or 2 when the file cannot be read.
 int run_dump(const std::string& path);
 
 // Checks a file against every limit and invariant of the format and prints each fault. Returns 0

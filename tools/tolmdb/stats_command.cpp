@@ -2,8 +2,8 @@
 #include <iostream>
 #include <set>
 
+#include "dict/dictionary_walk.h"
 #include "dict/entry.h"
-#include "dictionary_file.h"
 #include "file_commands.h"
 
 namespace tolm {

@@ -1,4 +1,4 @@
-// A tolm.dat file opened by the dictionary tool, and a walk over all its entries.
+// A tolm.dat file opened on the host for the dictionary tool, and a walk over all its entries.
 #pragma once
 
 #include <functional>

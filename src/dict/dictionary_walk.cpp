@@ -1,4 +1,4 @@
-#include "dictionary_file.h"
+#include "dict/dictionary_walk.h"
 
 #include <sys/stat.h>
 

@@ -1,0 +1,272 @@
+#include "dict/dictionary_builder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "dict/dictionary_walk.h"
+#include "dict/entry.h"
+#include "dict/phrase_codes.h"
+
+namespace tolm {
+namespace {
+
+using Entry = std::tuple<std::string, std::string, std::vector<std::string>>;
+
+std::vector<SourceEntry> read_fixture() {
+    std::ifstream in(std::string(FIXTURE_SOURCE_DIR) + "/small.src");
+    std::vector<SourceEntry> entries;
+    std::vector<SourceError> errors;
+    read_source(in, entries, errors);
+    EXPECT_TRUE(errors.empty());
+    return entries;
+}
+
+// What an entry must read back as: the head, the gloss and its other forms once each, sorted.
+Entry expected(const SourceEntry& e) {
+    std::set<std::string> forms(e.forms.begin(), e.forms.end());
+    forms.erase(e.head);
+    return {e.head, e.gloss, {forms.begin(), forms.end()}};
+}
+
+class BuiltFile : public ::testing::Test {
+  protected:
+    void TearDown() override { std::remove(path.c_str()); }
+
+    void write(const std::vector<Byte>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Every entry of the file as the reader shows it.
+    std::vector<Entry> read_back() {
+        DictionaryFile file;
+        EXPECT_EQ(open_dictionary(path, file), "");
+        std::vector<Entry> entries;
+        for_each_entry(file, [&](const EntryVisit& v) {
+            const int count = expand_entry(scratch, file.db->suffix_table, v.entry, 1);
+            std::vector<std::string> forms;
+            const char* p = scratch.form_list;
+            for (int i = 0; i < count; ++i, p += std::strlen(p) + 1) forms.emplace_back(p);
+            extract_gloss(scratch, v.entry);
+            expand_phrases(scratch.gloss_text, sizeof scratch.gloss_text);
+            const std::string head = forms[0];
+            forms.erase(forms.begin());
+            std::sort(forms.begin(), forms.end());
+            entries.emplace_back(head, scratch.gloss_text, forms);
+        });
+        return entries;
+    }
+
+    std::string path = ::testing::TempDir() + "built_" + std::to_string(getpid()) + ".dat";
+    EntryScratch scratch{};
+};
+
+TEST_F(BuiltFile, FixtureReadsBackAsWritten) {
+    const std::vector<SourceEntry> source = read_fixture();
+    const BuildResult result = build_dictionary(source, false);
+    ASSERT_TRUE(result.ok) << result.fatal;
+    write(result.file);
+
+    std::vector<Entry> wanted;
+    for (const SourceEntry& e : source) wanted.push_back(expected(e));
+    std::vector<Entry> got = read_back();
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, wanted);
+}
+
+TEST_F(BuiltFile, FixtureUsesEveryWayOfWritingAnEntry) {
+    const BuildResult result = build_dictionary(read_fixture(), false);
+    ASSERT_TRUE(result.ok);
+    write(result.file);
+    DictionaryFile file;
+    ASSERT_EQ(open_dictionary(path, file), "");
+
+    std::set<int> modes, sizes, capitals;
+    bool supermod = false, compound = false, split_gloss = false, three_unsplit = false;
+    bool phrase = false;
+    for_each_entry(file, [&](const EntryVisit& v) {
+        sizes.insert(v.size);
+        extract_gloss(scratch, v.entry);
+        split_gloss |= scratch.gloss_break != 0;
+        three_unsplit |= v.size == 90 && scratch.gloss_break == 0;
+        for (const char* c = scratch.gloss_text; *c; ++c)
+            phrase |= std::strchr(phrase_codes, *c) != nullptr;
+        const int start = code_start(v.entry);
+        int page = -1;
+        for (int i = start; start != 0 && i < v.size; ++i) {
+            if (i == 30 || i == 31 || i == 60 || i == 61) continue;
+            const Byte b = v.entry[i];
+            if (b == code_end) break;
+            if (b >= code_capitals_3) {
+                capitals.insert(b);
+                break;
+            }
+            if (b == code_compound) {
+                compound = true;
+            } else if (b >= code_first_group) {
+                page = (b - code_first_group) / suffix_modes;
+                modes.insert((b - code_first_group) % suffix_modes);
+            } else {
+                supermod |= file.db->suffix_table.entries[225 * page + b][0] == '.';
+            }
+        }
+    });
+    EXPECT_EQ(modes, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(sizes, (std::set<int>{30, 60, 90}));
+    EXPECT_EQ(capitals, (std::set<int>{code_capitals_1, code_capitals_2, code_capitals_3}));
+    EXPECT_TRUE(supermod);
+    EXPECT_TRUE(compound);
+    EXPECT_TRUE(split_gloss);
+    EXPECT_TRUE(three_unsplit);
+    EXPECT_TRUE(phrase);
+}
+
+TEST(Builder, RefusesWhatTheFormatCannotHold) {
+    const std::string long_word(60, 'x');
+    struct Case {
+        SourceEntry entry;
+        const char* reason_start;
+    };
+    const Case cases[] = {
+        {{1, "Komi", "a people", {}}, "the prefix coding"},
+        {{2, "brother", "a sibling", {"brethren"}}, "no suffix mode"},
+        {{3, "abc1", "x", {}}, "head word must"},
+        {{4, "abcdefghijklmnopqrstuv", "x", {}}, "head word longer"},
+        {{5, "OK", "good", {"OKs"}}, "no capitalisation"},
+        {{6, "word", long_word, {}}, "gloss cannot be split"},
+        {{7, "word", "a [bracket]", {}}, "gloss holds '['"},
+        {{8, "word", "caf\xc3\xa9", {}}, "gloss holds a character that is not"},
+        {{9, "word", "x", {"two words!"}}, "form \"two words!\""},
+        // The only break that fits lies at 15: its tens digit would read as a 2-slot mark.
+        {{10, "word", "aaaa bbbbbbbbbb " + std::string(50, 'c'), {}}, "gloss cannot be split"},
+        {{11,
+          "word",
+          std::string(40, 'a') + " " + std::string(40, 'b') + " " + std::string(30, 'c'),
+          {}},
+         "gloss longer"},
+    };
+    for (const Case& c : cases) {
+        const BuildResult strict = build_dictionary({c.entry}, false);
+        EXPECT_FALSE(strict.ok) << c.entry.head;
+        ASSERT_EQ(strict.refused.size(), 1u) << c.entry.head;
+        EXPECT_EQ(strict.refused[0].line, c.entry.line);
+        EXPECT_EQ(strict.refused[0].reason.rfind(c.reason_start, 0), 0u)
+            << c.entry.head << ": " << strict.refused[0].reason;
+
+        const BuildResult lenient =
+            build_dictionary({c.entry, {99, "cat", "a pet", {"cats"}}}, true);
+        EXPECT_TRUE(lenient.ok);
+        EXPECT_EQ(lenient.entries, 1);
+    }
+}
+
+TEST_F(BuiltFile, GlossBreakDigits) {
+    // A gloss of 76 characters splits at its last blank within 50: 25.
+    const std::string gloss = std::string(25, 'a') + " " + std::string(50, 'b');
+    const BuildResult result = build_dictionary({{1, "word", gloss, {}}}, false);
+    ASSERT_TRUE(result.ok);
+    const Byte* entry = result.file.data() + result.file.size() - 90;
+    EXPECT_EQ(entry[30], '2');
+    EXPECT_EQ(entry[60], '5');
+    extract_gloss(scratch, entry);
+    EXPECT_EQ(scratch.gloss_break, 25);
+    EXPECT_EQ(std::string(scratch.gloss_text), gloss);
+}
+
+// Random words, forms and glosses: whatever the compiler takes must read back exactly.
+TEST_F(BuiltFile, RandomCorpusReadsBack) {
+    std::mt19937 random(12345);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* syllables[] = {"con", "tra", "ph", "gh", "st", "un", "de", "ing", "ous", "a",
+                               "e",   "i",   "o",  "u",  "ch", "qu", "ze", "kr",  "mis", "th"};
+    const char* endings[] = {"s", "es", "ed", "ing", "er", "est", "ies", "ly", "ness", "'s"};
+    auto word = [&] {
+        std::string w;
+        const int n = 1 + pick(4);
+        for (int i = 0; i < n; ++i) w += syllables[pick(20)];
+        return w.substr(0, 18);
+    };
+    std::vector<SourceEntry> source;
+    for (int i = 0; i < 600; ++i) {
+        SourceEntry e;
+        e.line = i + 1;
+        e.head = word();
+        if (pick(8) == 0) e.head += (pick(2) ? " " : "-") + word().substr(0, 3);
+        if (pick(10) == 0) e.head[0] = static_cast<char>(e.head[0] - 32);
+        const int forms = pick(7);
+        for (int f = 0; f < forms; ++f) {
+            std::string form = e.head;
+            const int cut = pick(3);
+            if (pick(2) && static_cast<int>(form.size()) > cut + 1) form.resize(form.size() - cut);
+            e.forms.push_back(form + endings[pick(10)]);
+        }
+        const int words = pick(16);
+        for (int w = 0; w < words; ++w) e.gloss += (w ? " " : "") + word();
+        source.push_back(e);
+    }
+    const BuildResult result = build_dictionary(source, true);
+    ASSERT_TRUE(result.ok) << result.fatal;
+    EXPECT_GT(result.entries, 400);
+    write(result.file);
+
+    std::set<int> refused;
+    for (const SourceError& r : result.refused) refused.insert(r.line);
+    std::vector<Entry> wanted;
+    for (const SourceEntry& e : source) {
+        if (!refused.count(e.line)) wanted.push_back(expected(e));
+    }
+    std::vector<Entry> got = read_back();
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, wanted);
+}
+
+// A file with random bytes changed must never make the reader go out of bounds (the sanitizer
+// build checks the memory) and never hand back more than its buffers hold.
+TEST_F(BuiltFile, DamagedBytesAreReadSafely) {
+    const BuildResult result = build_dictionary(read_fixture(), false);
+    ASSERT_TRUE(result.ok);
+    std::mt19937 random(777);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Byte> bytes = result.file;
+        const int changes = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = 90 + random() % (bytes.size() - 90);
+            bytes[at] = static_cast<Byte>(random());
+        }
+        write(bytes);
+        DictionaryFile file;
+        if (!open_dictionary(path, file).empty()) continue;
+        for_each_entry(file, [&](const EntryVisit& v) {
+            for (int display = 0; display <= 1; ++display) {
+                const int count = expand_entry(scratch, file.db->suffix_table, v.entry, display);
+                std::size_t used = 0;
+                const char* p = scratch.form_list;
+                for (int i = 0; i < count; ++i) {
+                    const std::size_t n = strnlen(p, form_list_size - used);
+                    ASSERT_LT(used + n, form_list_size);
+                    used += n + 1;
+                    p += n + 1;
+                }
+            }
+            extract_gloss(scratch, v.entry);
+            expand_phrases(scratch.gloss_text, sizeof scratch.gloss_text);
+            EXPECT_LT(std::strlen(scratch.gloss_text), gloss_text_size);
+            EXPECT_LE(scratch.gloss_break, 99);
+        });
+    }
+}
+
+}  // namespace
+}  // namespace tolm
