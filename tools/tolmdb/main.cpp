@@ -3,6 +3,7 @@
 
 #include "codes_command.h"
 #include "file_commands.h"
+#include "lookup_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"tolmdb: the TOLM dictionary tool"};
@@ -33,6 +34,22 @@ int main(int argc, char** argv) {
     CLI::App* stats_command = app.add_subcommand("stats", "Show the figures of a tolm.dat file");
     stats_command->add_option("file", path, "The tolm.dat file")->required();
 
+    tolm::LookupOptions lookup;
+    CLI::App* lookup_command = app.add_subcommand(
+        "lookup", "Look words up as the window does, as successive look-ups of one session");
+    lookup_command->add_option("-d,--directory", lookup.directory,
+                               "Directory that holds tolm.dat (default: the default dictionary)");
+    lookup_command->add_flag("--json", lookup.json, "One JSON object a line");
+    lookup_command->add_option("words", lookup.words,
+                               "Words to look up (standard input, one a line, when none)");
+
+    tolm::LookupOptions explain;
+    CLI::App* explain_command =
+        app.add_subcommand("explain", "Explain step by step why a word was or was not found");
+    explain_command->add_option("word", explain.words, "The word to explain")->required();
+    explain_command->add_option("-d,--directory", explain.directory,
+                                "Directory that holds tolm.dat (default: the default dictionary)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -44,5 +61,7 @@ int main(int argc, char** argv) {
     if (*dump_command) return tolm::run_dump(path);
     if (*check_command) return tolm::run_check(path);
     if (*stats_command) return tolm::run_stats(path);
+    if (*lookup_command) return tolm::run_lookup(lookup);
+    if (*explain_command) return tolm::run_explain(explain);
     return 2;
 }

@@ -1,0 +1,81 @@
+// A dictionary compiled from source lines in the test, opened for look-ups as in a session.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dict/dictionary_builder.h"
+#include "dict/dictionary_walk.h"
+#include "lookup/candidate_search.h"
+#include "phonetic/text.h"
+
+namespace tolm {
+
+// Records the keys a look-up reads, in order.
+struct KeyRecorder final : LookupTrace {
+    std::vector<std::pair<SoundKey, std::string>> keys;
+    void pass_started(const LookupState&, int) override {}
+    void keys_read(SoundKey key, int, const char* why) override { keys.push_back({key, why}); }
+    void form_skipped(int, const char*, const char*) override {}
+    void form_scored(int, const char*, int, int, bool) override {}
+    void exact_match(int, int) override {}
+};
+
+class LookupFixture : public ::testing::Test {
+  protected:
+    // Compiles the source lines into a file and opens it.
+    void open(const std::vector<std::string>& lines) {
+        std::istringstream in([&] {
+            std::string text;
+            for (const std::string& l : lines) text += l + "\n";
+            return text;
+        }());
+        std::vector<SourceEntry> entries;
+        std::vector<SourceError> errors;
+        read_source(in, entries, errors);
+        ASSERT_TRUE(errors.empty());
+        const BuildResult built = build_dictionary(entries, false);
+        ASSERT_TRUE(built.ok) << built.fatal
+                              << (built.refused.empty() ? "" : built.refused[0].reason);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(built.file.data()),
+                   static_cast<std::streamsize>(built.file.size()));
+        file = std::make_unique<DictionaryFile>();
+        ASSERT_EQ(open_dictionary(path, *file), "");
+        session = std::make_unique<Session>(*file);
+    }
+
+    void TearDown() override { std::remove(path.c_str()); }
+
+    // Looks word up as the entry line hands it over.
+    const LookupState& look(const char* word) {
+        copy_text(word, session->state.word_text);
+        look_up(session->lookup);
+        return session->state;
+    }
+
+    std::string head_of(int slot) const {
+        return reinterpret_cast<const char*>(session->buffer.slot(slot));
+    }
+
+    struct Session {
+        explicit Session(DictionaryFile& f) : lookup{*f.db, f.files, entry, buffer, state} {}
+        EntryScratch entry{};
+        CandidateBuffer buffer{};
+        LookupState state{};
+        Lookup lookup;
+    };
+
+    std::string path = ::testing::TempDir() + "lookup_" + std::to_string(getpid()) + ".dat";
+    std::unique_ptr<DictionaryFile> file;
+    std::unique_ptr<Session> session;
+};
+
+}  // namespace tolm
