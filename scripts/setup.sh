@@ -14,6 +14,10 @@ packages=(
   libbenchmark-dev
   libcli11-dev
   nlohmann-json3-dev
+  pkg-config
+  libtermkey-dev
+  libvterm-dev
+  tmux
 )
 
 missing=()

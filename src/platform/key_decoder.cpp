@@ -1,0 +1,231 @@
+#include "platform/key_decoder.h"
+
+#include <termkey.h>
+
+#include "platform/code_page_437.h"
+#include "platform/us_keyboard.h"
+
+namespace tolm {
+
+namespace {
+
+std::uint8_t shift_flags_of(int modifiers) {
+    std::uint8_t flags = 0;
+    if ((modifiers & TERMKEY_KEYMOD_SHIFT) != 0) flags |= shift_left;
+    if ((modifiers & TERMKEY_KEYMOD_CTRL) != 0) flags |= shift_ctrl;
+    if ((modifiers & TERMKEY_KEYMOD_ALT) != 0) flags |= shift_alt;
+    return flags;
+}
+
+KeyStroke with_flags(KeyStroke key, std::uint8_t flags) {
+    key.shift_flags |= flags;
+    return key;
+}
+
+KeyStroke word_key(std::uint16_t word, std::uint8_t flags) {
+    return KeyStroke{word, flags};
+}
+
+// A typed character with the modifiers the terminal reported.
+bool character_key(long code_point, int modifiers, KeyStroke& key) {
+    const std::uint8_t flags = shift_flags_of(modifiers);
+    std::uint8_t character = 0;
+    if (code_point >= 0 && code_point < 0x80) {
+        character = static_cast<std::uint8_t>(code_point);
+    } else {
+        character = code_page_437_of(static_cast<char32_t>(code_point));
+        if (character == 0 || (flags & (shift_ctrl | shift_alt)) != 0) return false;
+    }
+    if ((flags & shift_alt) != 0) {
+        key = alt_key_for_character(character);
+        key.shift_flags |= flags;
+    } else if ((flags & shift_ctrl) != 0) {
+        key = ctrl_key_for_character(character);
+        key.shift_flags |= flags;
+    } else {
+        key = with_flags(key_for_character(character), flags);
+    }
+    return key.word != 0;
+}
+
+// Terminal descriptions number the function keys with modifiers on from F13, twelve to a
+// group: Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
+bool function_key(int number, int modifiers, KeyStroke& key) {
+    static constexpr int group_modifiers[] = {
+        0,
+        TERMKEY_KEYMOD_SHIFT,
+        TERMKEY_KEYMOD_CTRL,
+        TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_SHIFT,
+        TERMKEY_KEYMOD_ALT,
+        TERMKEY_KEYMOD_ALT | TERMKEY_KEYMOD_SHIFT,
+    };
+    if (number < 1 || number > 72) return false;
+    modifiers |= group_modifiers[(number - 1) / 12];
+    number = (number - 1) % 12 + 1;
+    const auto which = static_cast<ExtendedKey>(static_cast<int>(ExtendedKey::f1) + number - 1);
+    key = extended_key(which, shift_flags_of(modifiers));
+    return true;
+}
+
+// The keypad keys with Num Lock on give their characters with the keypad's scan codes.
+bool keypad_key(TermKeySym sym, std::uint8_t flags, KeyStroke& key) {
+    static constexpr std::uint16_t digit_words[10] = {0x5230, 0x4F31, 0x5032, 0x5133, 0x4B34,
+                                                      0x4C35, 0x4D36, 0x4737, 0x4838, 0x4939};
+    if (sym >= TERMKEY_SYM_KP0 && sym <= TERMKEY_SYM_KP9) {
+        key = word_key(digit_words[sym - TERMKEY_SYM_KP0], flags);
+        return true;
+    }
+    switch (sym) {
+        case TERMKEY_SYM_KPENTER:
+            key = word_key(0x1C0D, flags);
+            return true;
+        case TERMKEY_SYM_KPPLUS:
+            key = word_key(0x4E2B, flags);
+            return true;
+        case TERMKEY_SYM_KPMINUS:
+            key = word_key(0x4A2D, flags);
+            return true;
+        case TERMKEY_SYM_KPMULT:
+            key = word_key(0x372A, flags);
+            return true;
+        case TERMKEY_SYM_KPDIV:
+            key = word_key(0x352F, flags);
+            return true;
+        case TERMKEY_SYM_KPPERIOD:
+            key = word_key(0x532E, flags);
+            return true;
+        case TERMKEY_SYM_KPCOMMA:
+            key = word_key(0x532C, flags);
+            return true;
+        case TERMKEY_SYM_KPEQUALS:
+            key = word_key(0x0D3D, flags);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool symbol_key(TermKeySym sym, int modifiers, KeyStroke& key) {
+    const std::uint8_t flags = shift_flags_of(modifiers);
+    const bool alt = (flags & shift_alt) != 0;
+    const bool ctrl = (flags & shift_ctrl) != 0;
+    const bool shift = (flags & shift_left) != 0;
+    switch (sym) {
+        case TERMKEY_SYM_BACKSPACE:
+        case TERMKEY_SYM_DEL:
+            key = word_key(alt ? 0x0E00 : ctrl ? 0x0E7F : 0x0E08, flags);
+            return true;
+        case TERMKEY_SYM_TAB:
+            key = word_key(alt ? 0xA500 : ctrl ? 0x9400 : shift ? 0x0F00 : 0x0F09, flags);
+            return true;
+        case TERMKEY_SYM_ENTER:
+            key = word_key(alt ? 0x1C00 : ctrl ? 0x1C0A : 0x1C0D, flags);
+            return true;
+        case TERMKEY_SYM_ESCAPE:
+            key = word_key(alt ? 0x0100 : 0x011B, flags);
+            return true;
+        case TERMKEY_SYM_SPACE:
+            return character_key(' ', modifiers, key);
+        case TERMKEY_SYM_UP:
+            key = extended_key(ExtendedKey::up, flags);
+            return true;
+        case TERMKEY_SYM_DOWN:
+            key = extended_key(ExtendedKey::down, flags);
+            return true;
+        case TERMKEY_SYM_LEFT:
+            key = extended_key(ExtendedKey::left, flags);
+            return true;
+        case TERMKEY_SYM_RIGHT:
+            key = extended_key(ExtendedKey::right, flags);
+            return true;
+        // Home and End come as Find and Select from terminals that send the VT220 sequences.
+        case TERMKEY_SYM_HOME:
+        case TERMKEY_SYM_FIND:
+            key = extended_key(ExtendedKey::home, flags);
+            return true;
+        case TERMKEY_SYM_END:
+        case TERMKEY_SYM_SELECT:
+            key = extended_key(ExtendedKey::end, flags);
+            return true;
+        case TERMKEY_SYM_PAGEUP:
+            key = extended_key(ExtendedKey::page_up, flags);
+            return true;
+        case TERMKEY_SYM_PAGEDOWN:
+            key = extended_key(ExtendedKey::page_down, flags);
+            return true;
+        case TERMKEY_SYM_INSERT:
+            key = extended_key(ExtendedKey::insert, flags);
+            return true;
+        case TERMKEY_SYM_DELETE:
+            key = extended_key(ExtendedKey::del, flags);
+            return true;
+        case TERMKEY_SYM_BEGIN:
+            key = word_key(0x4C00, flags);
+            return true;
+        default:
+            return keypad_key(sym, flags, key);
+    }
+}
+
+bool bios_key_of(const TermKeyKey& decoded, KeyStroke& key) {
+    switch (decoded.type) {
+        case TERMKEY_TYPE_UNICODE:
+            return character_key(decoded.code.codepoint, decoded.modifiers, key);
+        case TERMKEY_TYPE_FUNCTION:
+            return function_key(decoded.code.number, decoded.modifiers, key);
+        case TERMKEY_TYPE_KEYSYM:
+            return symbol_key(decoded.code.sym, decoded.modifiers, key);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool open_key_decoder(KeyDecoder& decoder, const char* term) {
+    if (term == nullptr || *term == '\0') term = "xterm";
+    decoder.termkey = termkey_new_abstract(term, TERMKEY_FLAG_UTF8);
+    return decoder.termkey != nullptr;
+}
+
+void close_key_decoder(KeyDecoder& decoder) {
+    if (decoder.termkey != nullptr) termkey_destroy(decoder.termkey);
+    decoder.termkey = nullptr;
+}
+
+std::size_t feed_key_decoder(KeyDecoder& decoder, const char* bytes, std::size_t count) {
+    return termkey_push_bytes(decoder.termkey, bytes, count);
+}
+
+std::size_t key_decoder_room(const KeyDecoder& decoder) {
+    return termkey_get_buffer_remaining(decoder.termkey);
+}
+
+DecodeResult next_key(KeyDecoder& decoder, KeyStroke& key) {
+    for (;;) {
+        TermKeyKey decoded{};
+        switch (termkey_getkey(decoder.termkey, &decoded)) {
+            case TERMKEY_RES_KEY:
+                if (bios_key_of(decoded, key)) return DecodeResult::key;
+                break;
+            case TERMKEY_RES_AGAIN:
+                return DecodeResult::incomplete;
+            default:
+                return DecodeResult::none;
+        }
+    }
+}
+
+bool flush_key(KeyDecoder& decoder, KeyStroke& key) {
+    for (;;) {
+        TermKeyKey decoded{};
+        if (termkey_getkey_force(decoder.termkey, &decoded) != TERMKEY_RES_KEY) return false;
+        if (bios_key_of(decoded, key)) return true;
+    }
+}
+
+int key_decoder_wait_ms(const KeyDecoder& decoder) {
+    return termkey_get_waittime(decoder.termkey);
+}
+
+}  // namespace tolm
