@@ -9,14 +9,6 @@
 namespace tolm {
 namespace {
 
-std::vector<nlohmann::json> json_lines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
 TEST(CodesCommand, JsonGivesTheWholeChain) {
     const ToolRun run = run_tolmdb("codes --json Mistery commit");
     ASSERT_EQ(run.status, 0);

@@ -11,14 +11,6 @@ namespace {
 
 const std::string dir = std::string(FIXTURE_DIR) + "/small";
 
-std::vector<nlohmann::json> json_lines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
 TEST(LookupCommand, JsonOfSuccessiveLookups) {
     const ToolRun run = run_tolmdb("lookup --json -d " + dir + " Phoned understnd zzz 'new york'");
     ASSERT_EQ(run.status, 0) << run.out;

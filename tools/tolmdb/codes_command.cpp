@@ -1,6 +1,5 @@
 #include "codes_command.h"
 
-#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -97,17 +96,8 @@ bool answer(std::string word, bool json) {
 }  // namespace
 
 int run_codes(const CodesOptions& options) {
-    bool all_taken = true;
-    if (!options.words.empty()) {
-        for (const std::string& word : options.words) all_taken &= answer(word, options.json);
-        return all_taken ? 0 : 1;
-    }
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        all_taken &= answer(line, options.json);
-    }
+    const bool all_taken = for_each_input_word(
+        options.words, [&](const std::string& word) { return answer(word, options.json); });
     return all_taken ? 0 : 1;
 }
 

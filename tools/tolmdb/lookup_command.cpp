@@ -158,18 +158,9 @@ struct Explainer final : LookupTrace {
 int run_lookup(const LookupOptions& options) {
     auto session = std::make_unique<Session>();
     if (!open_session(options, *session)) return 2;
-    bool all_good = true;
-    if (!options.words.empty()) {
-        for (const std::string& w : options.words)
-            all_good &= look_up_word(*session, w, options.json);
-        return all_good ? 0 : 1;
-    }
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        all_good &= look_up_word(*session, line, options.json);
-    }
+    const bool all_good = for_each_input_word(options.words, [&](const std::string& word) {
+        return look_up_word(*session, word, options.json);
+    });
     return all_good ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "typed_word.h"
 
+#include <iostream>
+
 #include "phonetic/text.h"
 
 namespace tolm {
@@ -17,6 +19,21 @@ std::string take_typed_word(std::string& word) {
         }
     }
     return {};
+}
+
+bool for_each_input_word(const std::vector<std::string>& words,
+                         const std::function<bool(const std::string&)>& answer) {
+    bool all = true;
+    if (!words.empty()) {
+        for (const std::string& word : words) all &= answer(word);
+        return all;
+    }
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) all &= answer(line);
+    }
+    return all;
 }
 
 }  // namespace tolm
