@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lookup_fixture.h"
 
 namespace tolm {
@@ -139,6 +141,30 @@ TEST_F(Search, SecondTryWithTheSameKeyRescoresTheFirstSlots) {
     EXPECT_EQ(s.pass2_count, 0);
     EXPECT_NE(s.match_state, match_none);
     EXPECT_STREQ(s.word_text, "bartign");
+}
+
+TEST_F(Search, VariantOrderDecidesBetweenEqualScores) {
+    // Nothing under b-k-t; "bak" under the two-symbol key b-k and "ba" with its form "bak" under
+    // the one-symbol key b. Both forms "bak" score the same: the two-symbol key is read first.
+    open({"ba	a sound	bak", "bak	a word	"});
+    const LookupState& s = look("bakt");
+    EXPECT_EQ(head_of(s.selected_slot), "bak");
+    EXPECT_EQ(s.selected_form, 0);
+}
+
+TEST_F(Search, LeastTailStopsLaterFormsWithALargerTail) {
+    // "bikeet" (b-k-t, tail 0) scores low but sets the least tail to 0, so "bak" (tail 1) in the
+    // variant slots behind it is not scored, though it would score higher.
+    open({"bikeet	a word	", "bak	a word	"});
+    KeyRecorder recorder;
+    session->lookup.trace = &recorder;
+    const LookupState& s = look("bakt");
+    session->lookup.trace = nullptr;
+    EXPECT_EQ(head_of(s.selected_slot), "bikeet");
+    EXPECT_EQ(s.least_tail, 0);
+    const std::pair<std::string, std::string> bak{"bak", "tail"};
+    EXPECT_NE(std::find(recorder.skipped.begin(), recorder.skipped.end(), bak),
+              recorder.skipped.end());
 }
 
 TEST_F(Search, BufferFull) {

@@ -18,12 +18,15 @@
 
 namespace tolm {
 
-// Records the keys a look-up reads, in order.
+// Records the keys a look-up reads, in order, and the forms it skips.
 struct KeyRecorder final : LookupTrace {
     std::vector<std::pair<SoundKey, std::string>> keys;
+    std::vector<std::pair<std::string, std::string>> skipped;
     void pass_started(const LookupState&, int) override {}
     void keys_read(SoundKey key, int, const char* why) override { keys.push_back({key, why}); }
-    void form_skipped(int, const char*, const char*) override {}
+    void form_skipped(int, const char* form, const char* why) override {
+        skipped.push_back({form, why});
+    }
     void form_scored(int, const char*, int, int, bool) override {}
     void exact_match(int, int) override {}
 };
