@@ -1,0 +1,87 @@
+// What a full scan costs: the whole slot area read in chunks of 600 slots, every gloss searched,
+// the keyboard polled once an entry, all through the emulated PC as in the window. It scans the
+// default dictionary when the build has one, else the largest fixture.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "dict/dos_files.h"
+#include "lookup/display.h"
+#include "lookup/scan_mode.h"
+#include "phonetic/text.h"
+#include "platform/dos.h"
+#include "platform/dos_path.h"
+#include "platform/pc.h"
+#include "platform/screen.h"
+#include "platform/us_keyboard.h"
+#include "session/key_codes.h"
+#include "session/program_state.h"
+#include "session/window.h"
+
+namespace tolm {
+namespace {
+
+// A scan text no gloss holds, the key that ends the scan's wait at the end of the file, and Esc
+// to leave the scan mode; typed only when the scan waits, so its polls find no key.
+struct ScanKeys {
+    const char* keys = "Qxyzzyq\rx\x1b";
+    int next = 0;
+
+    static void feed(Pc& pc, bool wait, void* context) {
+        if (!wait) return;
+        ScanKeys& k = *static_cast<ScanKeys*>(context);
+        push_key(pc, key_for_character(static_cast<std::uint8_t>(k.keys[k.next])));
+        k.next = k.keys[k.next + 1] == '\0' ? 0 : k.next + 1;
+    }
+};
+
+// Loads the default dictionary, or the largest fixture; false when there is neither.
+bool load(Pc& pc, ProgramState& program, std::string& name) {
+    char exe_dir[host_path_capacity];
+    if (!executable_dir(exe_dir, sizeof exe_dir)) return false;
+    reset_pc(pc, exe_dir);
+    DosFiles files(pc);
+    copy_text("\\tolm\\tolm.dat", program.db.database_path);
+    name = "default dictionary";
+    if (load_database(program.db, files, program.db.database_path) == LoadResult::loaded) {
+        return true;
+    }
+    reset_dos(pc, FIXTURE_DIR);
+    copy_text("\\scan_large\\tolm.dat", program.db.database_path);
+    name = "scan_large fixture";
+    return load_database(program.db, files, program.db.database_path) == LoadResult::loaded;
+}
+
+void full_scan(benchmark::State& state) {
+    auto pc = std::make_unique<Pc>();
+    auto program = std::make_unique<ProgramState>();
+    std::string name;
+    if (!load(*pc, *program, name)) {
+        state.SkipWithError("no dictionary to scan");
+        return;
+    }
+    DosFiles files(*pc);
+    program->db.database_handle = files.open(program->db.database_path);
+    read_video_mode(*pc);
+    set_clear_attribute(*pc, program->colour_scheme.window_attribute);
+    draw_main_window(*pc, program->colour_scheme);
+    ScanKeys keys;
+    pc->keyboard.feed = ScanKeys::feed;
+    pc->keyboard.feed_context = &keys;
+    Lookup lookup{program->db, files, program->entry, program->buffer, program->lookup};
+    Display display{*pc, program->colour_scheme, lookup};
+    for (auto _ : state) {
+        program->lookup.word_text[0] = static_cast<char>(key_up);
+        run_scan(display);
+    }
+    files.close(program->db.database_handle);
+    state.SetLabel(name);
+    state.counters["slots"] = program->db.dict_header.slot_count;
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(program->db.dict_header.slot_count) * 30);
+}
+BENCHMARK(full_scan)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tolm

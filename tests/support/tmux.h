@@ -1,0 +1,86 @@
+// A real terminal for end-to-end tests: a tmux server of its own runs one shell command, send-keys
+// types, capture-pane reads the screen back.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace tolm {
+
+inline std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+// Runs a shell command and gives its standard output.
+inline std::string run_command(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+inline std::string read_text_file(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Tmux {
+  public:
+    Tmux(const std::string& command, int columns, int rows) {
+        static int sessions = 0;
+        socket_ = "tolm-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " +
+             std::to_string(rows) + " " + quoted(command));
+    }
+    ~Tmux() { tmux("kill-server"); }
+    Tmux(const Tmux&) = delete;
+    Tmux& operator=(const Tmux&) = delete;
+
+    std::string tmux(const std::string& arguments) const {
+        return run_command(std::string(TMUX_PATH) + " -L " + socket_ + " -f /dev/null " +
+                           arguments + " 2>&1");
+    }
+    std::string screen() const { return tmux("capture-pane -p -t main"); }
+    void keys(const std::string& names) const { tmux("send-keys -t main " + names); }
+    std::string display(const std::string& format) const {
+        std::string out = tmux("display-message -p -t main " + quoted(format));
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+
+    // True once the screen shows text; false after ten seconds without it.
+    bool wait_for(const std::string& text) const {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+  private:
+    std::string socket_;
+};
+
+}  // namespace tolm
