@@ -18,6 +18,10 @@ packages=(
   libtermkey-dev
   libvterm-dev
   tmux
+  python3
+  wordnet-base
+  scowl
+  festlex-poslex
 )
 
 missing=()
@@ -31,3 +35,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The default dictionary is generated from these packages' word data; another version may
+# change the dictionary, so say so, but go on.
+while read -r package version; do
+  case "$package" in ''|'#'*) continue ;; esac
+  installed=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || true)
+  if [ "$installed" != "$version" ]; then
+    echo "setup: warning: $package is ${installed:-not installed}, the dictionary generator" \
+         "was made for $version" >&2
+  fi
+done < "$(dirname "$0")/../data/package-versions"

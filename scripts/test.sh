@@ -9,6 +9,7 @@ scripts/check-format.sh
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON
+# The sanitizer build checks the code on the fixtures; the default dictionary is built once, above.
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON -DTOLM_DEFAULT_DICTIONARY=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

@@ -1,0 +1,1 @@
+"""Generator of the default TOLM dictionary from Debian's word data."""

@@ -1,0 +1,275 @@
+"""The candidate entries of the dictionary: head words from WordNet and SCOWL with their level
+of commonness, gloss and forms, before the selection within the file's limits."""
+
+import re
+
+from . import codec
+from . import forms as fm
+from . import gloss as gl
+
+# Tags of the part-of-speech lexicon that mark a function word, and the label a function word
+# gets when no gloss was written for it by hand.
+FUNCTION_LABELS = {
+    "in": "preposition", "cc": "conjunction", "dt": "determiner", "pdt": "determiner",
+    "prp": "pronoun", "prp$": "possessive pronoun", "wp": "pronoun", "wp$": "possessive pronoun",
+    "wdt": "determiner", "wrb": "adverb", "md": "auxiliary verb", "ex": "pronoun",
+    "to": "preposition", "of": "preposition", "uh": "interjection",
+}
+# Multi-word lemmas are less often looked up than single words of the same parts: they come
+# after the single words of their parts' level, common ones before the rare.
+PHRASE_LEVEL_COMMON = 40
+PHRASE_LEVEL_RARE = 55
+PHRASE_COMMON_COUNT = 5
+# A word the lexicon tags as a function word keeps its WordNet gloss when WordNet's tagged
+# texts use it this often as a content word ("like").
+CONTENT_WORD_COUNT = 20
+
+
+class Entry:
+    def __init__(self, head, gloss, level, count, forms=(), pointing=False):
+        self.head = head
+        self.gloss = gloss
+        self.level = level
+        self.count = count
+        self.forms = list(forms)
+        self.pointing = pointing
+        self.full_gloss = gloss
+        self.function = False
+        self.hand = False
+        self.regular_forms = set()
+        self.form_slots = {}
+
+    def priority(self):
+        return (self.level, -self.count, self.head.lower(), self.head)
+
+    def __repr__(self):
+        return "Entry(%r, %r, %r)" % (self.head, self.gloss, self.forms)
+
+
+def read_additions(paths):
+    """Hand-written entries: head<TAB>gloss[<TAB>form|form...]; a forms field, even an empty
+    one, replaces the forms the rules would give."""
+    additions = {}
+    for path in paths:
+        _read_additions_file(path, additions)
+    return additions
+
+
+def _read_additions_file(path, additions):
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, start=1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) not in (2, 3) or not fields[1]:
+                raise ValueError("%s:%d: expected head, gloss and forms" % (path, number))
+            forms = fields[2].split("|") if len(fields) == 3 and fields[2] else []
+            additions[fields[0].lower()] = (fields[0], fields[1], forms if len(fields) == 3
+                                            else None)
+
+
+class Lexicon:
+    """The word data the candidates are made from."""
+
+    def __init__(self, scowl, wordnet, poslex, additions):
+        self.wordnet = wordnet
+        self.poslex = poslex
+        self.additions = additions
+        self.level = {}
+        self.spellings = {}
+        for word, (level, _) in scowl.items():
+            lower = word.lower()
+            if level < self.level.get(lower, 999):
+                self.level[lower] = level
+            self.spellings.setdefault(lower, []).append((level, word))
+
+    def spelling(self, lower, preferred=None):
+        """How the word list writes a word: of its most common spellings the preferred one, else
+        the lower-case one, else the first."""
+        listed = sorted(self.spellings.get(lower, []))
+        if not listed:
+            return preferred or lower
+        common = [w for level, w in listed if level == listed[0][0]]
+        if preferred in common:
+            return preferred
+        return lower if lower in common else common[0]
+
+    def function_label(self, lower):
+        tags = self.poslex.get(lower) or self.poslex.get(lower.capitalize())
+        return FUNCTION_LABELS.get(tags[0]) if tags else None
+
+    def glossed_sense(self, lemma):
+        """(spellings, gloss) of the lemma's most frequent sense over all parts of speech that
+        has a definition, or None."""
+        wn = self.wordnet
+        ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
+                        for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
+        for *_, pos, offset in ranked:
+            spellings, text = wn.synsets[(pos, offset)]
+            if gl.clean(text):
+                return spellings, text
+        return None
+
+    def is_adjective(self, word):
+        tags = self.poslex.get(word) or self.poslex.get(word.lower())
+        return bool(tags) and tags[0] in ("jj", "jjr", "jjs")
+
+
+def _phrase_level(lexicon, lemma):
+    parts = re.split(r"[ -]", lemma)
+    if not all(p in lexicon.level for p in parts):
+        return None
+    count = lexicon.wordnet.lemma_count(lemma)
+    if count == 0:
+        return None
+    floor = PHRASE_LEVEL_COMMON if count >= PHRASE_COMMON_COUNT else PHRASE_LEVEL_RARE
+    return max(floor, max(lexicon.level[p] for p in parts))
+
+
+def candidates(lexicon, gloss_limit):
+    """Every entry the word data gives, keyed by lower-case head word."""
+    wn = lexicon.wordnet
+    entries = {}
+    for lemma in wn.senses:
+        if " " in lemma or "-" in lemma:
+            level = _phrase_level(lexicon, lemma)
+        else:
+            level = lexicon.level.get(lemma)
+        if level is None:
+            continue
+        sense = lexicon.glossed_sense(lemma)
+        if sense is None:
+            continue
+        spellings, text = sense
+        shown = next((s for s in spellings if s.lower() == lemma), lemma)
+        head = lexicon.spelling(lemma, shown) if lemma in lexicon.level else shown
+        full = gl.clean(text)
+        gloss = gl.cut(full, gloss_limit, lexicon.is_adjective)
+        if not gloss:
+            continue
+        entries[lemma] = Entry(head, gloss, level, wn.lemma_count(lemma))
+        entries[lemma].full_gloss = full
+    for lower, level in lexicon.level.items():
+        if lower in entries or lower in lexicon.additions:
+            continue
+        label = lexicon.function_label(lower)
+        if label:
+            entries[lower] = Entry(lexicon.spelling(lower), label, level, 0)
+            entries[lower].function = True
+    for lower, (head, gloss, _) in lexicon.additions.items():
+        level = lexicon.level.get(lower, 10)
+        count = wn.lemma_count(lower) if lower in wn.senses else 0
+        if lower not in entries:
+            entries[lower] = Entry(head, gloss, level, count)
+        entries[lower].gloss = entries[lower].full_gloss = gloss
+        entries[lower].head = head
+        entries[lower].hand = True
+    for lower, entry in entries.items():
+        label = lexicon.function_label(lower)
+        if (label and lower not in lexicon.additions and lower in wn.senses
+                and wn.lemma_count(lower) < CONTENT_WORD_COUNT):
+            entry.gloss = entry.full_gloss = label
+            entry.function = True
+    return entries
+
+
+def stretch_gloss(entry, fixed, adjective=lambda word: False):
+    """Lengthens a cut gloss as far as it goes without making the entry take more slots: the
+    slot's spare bytes spent on a clearer gloss."""
+    slots = codec.slots_for(fixed, entry.gloss)
+    full = entry.full_gloss
+    if len(full) <= len(entry.gloss):
+        return
+    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= codec.LINE_MAX]
+    if len(full) <= codec.LINE_MAX:
+        ends.append(len(full))
+    for end in sorted(ends, reverse=True):
+        longer = full if end == len(full) else gl.cut(full, end, adjective)
+        if len(longer) > len(entry.gloss) and codec.slots_for(fixed, longer) <= slots:
+            entry.gloss = longer
+            return
+
+
+def add_forms(lexicon, entries, possessive_level):
+    """Gives every entry its forms; heads that are only a regular form of another head become
+    forms of it."""
+    wn = lexicon.wordnet
+    heads = {}
+    for lower in entries:
+        if " " in lower or "-" in lower:
+            continue
+        parts = wn.parts_of_speech(lower)
+        heads[lower] = parts
+    found = fm.find_forms(heads, lambda w: w in lexicon.level, wn.exceptions,
+                          wn.parts_of_speech, lambda w: lexicon.poslex.get(w, ()))
+    for lower, entry in entries.items():
+        hand = lexicon.additions.get(lower)
+        if hand and hand[2] is not None:
+            entry.forms = list(hand[2])
+            entry.form_slots = {f: fm.exception_slot(f, lower, "v", lexicon.poslex.get(f, ()))
+                                for f in entry.forms}
+            continue
+        if entry.function:
+            continue
+        if lower in found:
+            # A capitalised head takes only forms the word list capitalises too: "was" is no
+            # plural of "WA".
+            found[lower] = [f for f in found[lower] if entry.head.islower()
+                            or lexicon.spelling(f.text)[:1].isupper()]
+            entry.forms = [lexicon.spelling(f.text) for f in found[lower]]
+            entry.regular_forms = {f.text for f in found[lower] if f.regular}
+            entry.form_slots = {f.text: f.slot for f in found[lower]}
+        elif " " in lower or "-" in lower:
+            entry.forms = _phrase_plurals(lexicon, lower, found)
+    _merge_regular_heads(entries)
+    for entry in entries.values():
+        _add_possessives(lexicon, entry, possessive_level)
+
+
+def _add_possessives(lexicon, entry, level):
+    """The possessives ("child's", "children's") the word list holds up to level."""
+    for word in [entry.head] + entry.forms:
+        possessive = word.lower() + "'s"
+        if lexicon.level.get(possessive, 999) <= level and " " not in word:
+            spelled = lexicon.spelling(possessive)
+            if spelled not in entry.forms:
+                entry.forms.append(spelled)
+                entry.form_slots[possessive] = fm.POSSESSIVE
+
+
+def _phrase_plurals(lexicon, lower, found):
+    """Noun phrases take the plural of their last word ("ice creams")."""
+    if "n" not in lexicon.wordnet.parts_of_speech(lower):
+        return []
+    split = max(lower.rfind(" "), lower.rfind("-"))
+    last = lower[split + 1:]
+    return [lower[:split + 1] + f.text for f in found.get(last, []) if f.slot == fm.PLURAL]
+
+
+def _merge_regular_heads(entries):
+    owners = {}
+    for lower, entry in entries.items():
+        for form in entry.regular_forms:
+            owners.setdefault(form, []).append(lower)
+    merged_into = {}
+
+    def owner(base):
+        while base in merged_into:
+            base = merged_into[base]
+        return base
+
+    for form, bases in sorted(owners.items()):
+        if form not in entries or form in bases or entries[form].hand or entries[form].function:
+            continue
+        bases = sorted({owner(b) for b in bases} - {form})
+        if not bases:
+            continue
+        dropped = entries.pop(form)
+        merged_into[form] = bases[0]
+        for base in bases:
+            entry = entries[base]
+            entry.level = min(entry.level, dropped.level)
+            for f in dropped.forms:
+                if f.lower() != base and f not in entry.forms:
+                    entry.forms.append(f)

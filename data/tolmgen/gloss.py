@@ -1,0 +1,162 @@
+"""From a WordNet gloss to the short gloss of an entry: examples and parentheses dropped, the
+first clause kept, cut where it still reads well, and nothing left that the dictionary file
+would read back as a phrase code."""
+
+import re
+
+from .text import fold_ascii
+
+# Characters that are phrase codes in a stored gloss, and what stands in for them.
+REPLACED = {"_": " ", "`": "'", "[": "(", "]": ")", "{": "(", "}": ")", "<": "", ">": "",
+            "@": "at", "\\": "/"}
+
+# Words before which a gloss may be cut: what follows them only narrows what comes before.
+CUT_BEFORE = {
+    "of", "in", "to", "for", "with", "by", "from", "on", "at", "as", "into", "onto", "and",
+    "or", "but", "especially", "usually", "often", "because", "than", "through", "over",
+    "under", "about", "after", "before", "between", "during", "without", "within", "against",
+    "among", "like", "so", "such", "if", "until", "since", "whether", "either", "typically",
+    "sometimes", "near", "along", "around", "across", "toward", "towards", "upon", "via", "per",
+    "beyond", "behind", "below", "above", "beside", "except", "throughout", "unlike", "whereas",
+    "although", "though", "once", "unless", "including", "chiefly", "mainly", "mostly",
+    "formerly", "also", "then", "while", "when", "where", "used", "made", "found", "worn",
+    "known", "called", "based", "spoken", "written", "given", "taken", "seen", "grown", "drawn",
+    "held", "kept", "built", "brought", "thought", "sold", "set", "put",
+}
+# Words that open a clause about what comes before them: a cut inside such a clause reads
+# badly, a cut just before it well.
+RELATIVE = {"who", "whom", "whose", "which", "that", "where", "when", "while"}
+# Words a cut gloss must not end with.
+DANGLING = CUT_BEFORE | RELATIVE | {
+    "a", "an", "the", "its", "his", "her", "their", "one's", "your", "our", "my", "very",
+    "more", "most", "less", "least", "not", "no", "be", "is", "are", "was", "were", "been",
+    "any", "some", "other", "another", "each", "every", "e.g.", "i.e.", "etc", "esp.", "being",
+    "having", "this", "these", "those", "certain", "various", "several", "many", "much",
+    "one", "two", "both", "all", "same", "own", "who", "than", "too", "quite",
+}
+LEADING = re.compile(r"^(a|an|the|any of (a (number|variety|class|group|kind) of|various|several"
+                     r"|numerous|many|the) ?)\b ?", re.IGNORECASE)
+TRAILING = re.compile(r"[,;:]?\s*\b(e\.g|i\.e|etc|esp)\.?$")
+# Words too vague to stand alone as a gloss ("rover: someone").
+VAGUE = {"someone", "something", "person", "one", "thing", "somebody", "people", "anything",
+         "any", "some", "kind", "type", "state", "act", "quality", "part", "member"}
+
+
+# WordNet's long ways of saying "relating to": the short one leaves room for what it relates
+# to, and is stored as one byte.
+REWRITES = [
+    (re.compile(r"^(of or )?(relating|pertaining) to or (characteristic of|characterized by|"
+                r"consisting of|located in|resembling) "), "relating to "),
+    (re.compile(r"^(of|in) or (relating|pertaining|belonging) to "), "relating to "),
+    (re.compile(r"^of,? relating to,? or (characteristic of|characterized by) "), "relating to "),
+    (re.compile(r"^pertaining to "), "relating to "),
+]
+
+
+def _drop_parentheses(text):
+    out, depth = [], 0
+    for c in text:
+        if c == "(":
+            depth += 1
+        elif c == ")":
+            depth = max(0, depth - 1)
+        elif depth == 0:
+            out.append(c)
+    return "".join(out)
+
+
+def clean(text):
+    """The definition of a WordNet gloss, tidied: examples, parentheses and all clauses after
+    the first dropped, a leading article dropped, only printable ASCII that is no phrase code."""
+    text = fold_ascii(text) or "".join(c for c in text if c.isascii())
+    text = text.split('"')[0]
+    for old, new in REPLACED.items():
+        text = text.replace(old, new)
+    text = _drop_parentheses(text)
+    text = text.split(";")[0]
+    text = "".join(c for c in text if 32 <= ord(c) < 127)
+    text = re.sub(r"\s+", " ", text).strip()
+    text = re.sub(r"\s+([,.:!?])", r"\1", text)
+    text = LEADING.sub("", text)
+    for pattern, replacement in REWRITES:
+        text = pattern.sub(replacement, text)
+    text = TRAILING.sub("", text.strip().rstrip(",:-;"))
+    return text.strip().rstrip(",:-;").strip()
+
+
+def _tidy_end(text):
+    text = text.strip().rstrip(",:-;")
+    words = text.split(" ")
+    while len(words) > 1 and words[-1].lower().rstrip(",:;") in DANGLING:
+        words.pop()
+    return " ".join(words).strip().rstrip(",:-;").strip()
+
+
+def _participle(word):
+    return len(word) > 4 and "-" not in word and word.endswith(("ing", "ed"))
+
+
+def _ends_badly(words):
+    last = words[-1].lower().rstrip(",:;")
+    return last in DANGLING or (_participle(last) and len(words) > 1)
+
+
+def cut(text, limit, adjective=lambda word: False):
+    """text made at most limit characters long, cut only between words and preferably where it
+    reads well: at the end of a clause, else before a word that only narrows the sense (a
+    preposition, a conjunction, a participle), else after the last word that fits. A cut gloss
+    never ends with an article, preposition or conjunction, does not stop inside a relative
+    clause when it can stop before it, nor after an adjective (adjective(word) tells) or a
+    lone vague word when it can stop elsewhere. Empty when not even the first word fits."""
+    if len(text) <= limit:
+        return text
+    words = text.split(" ")
+    shortest = limit * 3 // 5
+    best = None
+    for i in range(1, len(words)):
+        kept = words[:i]
+        candidate = " ".join(kept)
+        if len(candidate) > limit:
+            break
+        if _ends_badly(kept):
+            continue
+        follower = words[i].lower()
+        if kept[-1][-1] in ",:" or follower in ("-", "--"):
+            rank = 3
+        elif follower in RELATIVE:
+            rank = 3
+        elif follower in CUT_BEFORE or _participle(follower):
+            rank = 2
+        else:
+            rank = 1
+        if any(w.lower() in RELATIVE for w in kept[1:]):
+            rank -= 1
+        if adjective(kept[-1].rstrip(",:;")) or (len(kept) == 1 and kept[0].lower() in VAGUE):
+            rank = 0
+        long_enough = len(candidate.rstrip(",:;")) >= shortest
+        score = (rank > 0, rank + long_enough, len(candidate))
+        if best is None or score > best[0]:
+            best = (score, candidate)
+    if best is None:
+        return _tidy_end(cut_at_word(text, limit))
+    return _tidy_end(best[1])
+
+
+def cut_at_word(text, limit):
+    kept = []
+    for w in text.split(" "):
+        if len(" ".join(kept + [w])) > limit:
+            break
+        kept.append(w)
+    return " ".join(kept)
+
+
+def fits_window(gloss, line=50):
+    """True when the window can show the gloss: one line, or two split at a blank where the
+    break position is not 10..19 (those cannot be written in the file)."""
+    if len(gloss) <= line:
+        return True
+    if len(gloss) > 101:
+        return False
+    return any(gloss[p] == " " and len(gloss) - p - 1 <= line
+               for p in range(line, 0, -1) if not 10 <= p <= 19)

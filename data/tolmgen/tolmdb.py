@@ -1,0 +1,56 @@
+"""Runs the project's dictionary tool: sound keys, compiling, look-ups and figures."""
+
+import json
+import re
+import subprocess
+
+REFUSED_LINE = re.compile(r"^.*:(\d+): (?:refused|skipped): (.*)$")
+
+
+def _run(tolmdb, arguments, text=None):
+    return subprocess.run([tolmdb] + arguments, input=text, capture_output=True, text=True,
+                          check=False)
+
+
+def sound_keys(tolmdb, words):
+    """word -> sound key for every word the entry line takes."""
+    result = _run(tolmdb, ["codes", "--json"], "".join(w + "\n" for w in words))
+    keys = {}
+    for line in result.stdout.splitlines():
+        record = json.loads(line)
+        keys[record["word"]] = record["key"]
+    return keys
+
+
+def build(tolmdb, source, output):
+    """Compiles source; returns (written, [(line, reason)] refused, message)."""
+    result = _run(tolmdb, ["build", source, "-o", output, "--skip-bad"])
+    refused = []
+    for line in result.stderr.splitlines():
+        match = REFUSED_LINE.match(line)
+        if match:
+            refused.append((int(match.group(1)), match.group(2)))
+    return result.returncode == 0, refused, result.stderr.strip()
+
+
+def look_up(tolmdb, directory, words):
+    """The look-up results of the words, typed one after another in one session."""
+    result = _run(tolmdb, ["lookup", "-d", directory, "--json"],
+                  "".join(w + "\n" for w in words))
+    if result.returncode not in (0, 1):
+        raise RuntimeError("tolmdb lookup failed: " + result.stderr.strip())
+    return [json.loads(line) for line in result.stdout.splitlines()]
+
+
+def stats(tolmdb, path):
+    """The figures tolmdb stats gives, by name."""
+    result = _run(tolmdb, ["stats", path])
+    if result.returncode != 0:
+        raise RuntimeError("tolmdb stats failed: " + result.stderr.strip())
+    figures = {}
+    for line in result.stdout.splitlines():
+        name, _, value = line.partition(":")
+        number = re.match(r"\s*(\d+)", value)
+        if number:
+            figures[name] = int(number.group(1))
+    return figures

@@ -1,0 +1,79 @@
+"""Glosses: from a WordNet gloss to a short one the window shows whole."""
+
+import re
+import unittest
+
+from tolmgen import gloss as gl
+
+
+class Cleaning(unittest.TestCase):
+    def test_clean(self):
+        cases = [
+            ('a domestic animal; "the cat sat"', "domestic animal"),
+            ("an edible fruit (especially of the apple family) with a core", "edible fruit with a core"),
+            ("the act of running; a race", "act of running"),
+            ('(usually followed by `to\') having the means; "able to swim"', "having the means"),
+            ("of or relating to or characteristic of Christianity", "relating to Christianity"),
+            ("reach a goal, e.g., ", "reach a goal"),
+            ("any of various small mouselike rodents", "small mouselike rodents"),
+            ("a mark [sign] used <often> @ sea_level \\ x", "mark used often at sea level / x"),
+            ("caf\u00e9 owner", "cafe owner"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(gl.clean(text), expected)
+
+    def test_cleaned_glosses_hold_no_phrase_code_character(self):
+        cleaned = gl.clean("x_y {z} <w> [v] a@b c\\d `e'")
+        self.assertFalse(set(cleaned) & set("_{}<>[]@\\`"))
+
+
+class Cutting(unittest.TestCase):
+    def test_cut_prefers_places_that_read_well(self):
+        cases = [
+            # a clause boundary late enough
+            ("make by combining materials, parts or components", 34, "make by combining materials"),
+            # before a relative clause rather than inside it
+            ("Swiss physicist who contributed to hydrodynamics and physics", 32, "Swiss physicist"),
+            # before a preposition, and never after an article
+            ("narrow part of a bottle near the top of the neck", 28, "narrow part of a bottle"),
+            # short enough: untouched
+            ("state of being friends", 32, "state of being friends"),
+        ]
+        for text, limit, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(gl.cut(text, limit), expected)
+
+    def test_cut_never_splits_a_word_nor_ends_on_a_function_word(self):
+        texts = ["employment at home while communicating with the workplace by phone",
+                 "large long-legged African bird of prey that feeds on reptiles",
+                 "acquisition of government money for benefits to a specific locale",
+                 "supercalifragilisticexpialidocious"]
+        for text in texts:
+            for limit in range(8, 60, 3):
+                with self.subTest(text=text, limit=limit):
+                    got = gl.cut(text, limit)
+                    if not got:
+                        self.assertGreater(len(text.split()[0]), limit)
+                        continue
+                    self.assertLessEqual(len(got), limit)
+                    self.assertTrue(text.startswith(got))
+                    self.assertTrue(len(got) == len(text) or text[len(got)] == " ", got)
+                    last = got.split(" ")[-1].lower()
+                    self.assertTrue(len(got.split()) == 1 or last not in gl.DANGLING, got)
+
+    def test_cut_avoids_ending_on_an_adjective(self):
+        adjectives = {"northern", "small"}.__contains__
+        self.assertEqual(gl.cut("Chadic language spoken in northern Nigeria", 40, adjectives),
+                         "Chadic language")
+
+    def test_window_fit(self):
+        self.assertTrue(gl.fits_window("x" * 50))
+        self.assertFalse(gl.fits_window("x" * 51))
+        # A break at 10..19 cannot be stored.
+        self.assertFalse(gl.fits_window("x" * 15 + " " + "y" * 45))
+        self.assertTrue(gl.fits_window("x" * 30 + " " + "y" * 45))
+
+
+if __name__ == "__main__":
+    unittest.main()
