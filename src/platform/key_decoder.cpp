@@ -2,6 +2,8 @@
 
 #include <termkey.h>
 
+#include <cstring>
+
 #include "platform/code_page_437.h"
 #include "platform/us_keyboard.h"
 
@@ -180,12 +182,70 @@ bool bios_key_of(const TermKeyKey& decoded, KeyStroke& key) {
     }
 }
 
+// The length of the control sequence or control string at the start of bytes, framed as
+// libtermkey frames them: a CSI runs up to its final byte (40h-7Fh), a DCS or OSC string up to
+// BEL, ST or Esc \\. Returns fallback when bytes hold none of them.
+std::size_t control_length(const char* bytes, std::size_t count, std::size_t fallback) {
+    if (count < 2 || bytes[0] != '\x1b') return fallback;
+    const char introducer = bytes[1];
+    if (introducer == '[') {
+        for (std::size_t i = 2; i < count; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte >= 0x40 && byte < 0x80) return i + 1;
+        }
+        return count;
+    }
+    if (introducer == 'P' || introducer == ']') {
+        for (std::size_t i = 2; i < count; ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == 0x07 || byte == 0x9C) return i + 1;
+            if (byte == 0x1B && i + 1 < count && bytes[i + 1] == '\\') return i + 2;
+        }
+        return count;
+    }
+    return fallback;
+}
+
+// The bytes libtermkey let go of since room_before was measured, less those of the unit before,
+// which it held back.
+std::size_t let_go(KeyDecoder& decoder, std::size_t room_before) {
+    std::size_t taken = termkey_get_buffer_remaining(decoder.termkey) - room_before;
+    const std::size_t earlier = taken < decoder.held_back ? taken : decoder.held_back;
+    decoder.held_back -= earlier;
+    return taken - earlier;
+}
+
+// Fills unit with a decoded key and the input bytes it came from, and drops them from the input.
+void take_unit(KeyDecoder& decoder, const TermKeyKey& decoded, std::size_t taken, InputUnit& unit) {
+    // The body of a sequence libtermkey does not know, and of a control string, is let go of
+    // only on the next call; it belongs to this unit.
+    if (decoded.type == TERMKEY_TYPE_UNKNOWN_CSI || decoded.type == TERMKEY_TYPE_DCS ||
+        decoded.type == TERMKEY_TYPE_OSC) {
+        const std::size_t whole = control_length(decoder.input, decoder.input_length, taken);
+        if (whole > taken) decoder.held_back += whole - taken;
+        taken = whole;
+    }
+    if (taken > decoder.input_length) taken = decoder.input_length;
+    unit.is_key = bios_key_of(decoded, unit.key);
+    std::memcpy(unit.bytes, decoder.input, taken);
+    unit.byte_count = taken;
+    std::memmove(decoder.input, decoder.input + taken, decoder.input_length - taken);
+    decoder.input_length -= taken;
+}
+
 }  // namespace
 
 bool open_key_decoder(KeyDecoder& decoder, const char* term) {
     if (term == nullptr || *term == '\0') term = "xterm";
     decoder.termkey = termkey_new_abstract(term, TERMKEY_FLAG_UTF8);
-    return decoder.termkey != nullptr;
+    decoder.input_length = 0;
+    decoder.held_back = 0;
+    if (decoder.termkey == nullptr) return false;
+    if (termkey_set_buffer_size(decoder.termkey, key_decoder_capacity) == 0) {
+        close_key_decoder(decoder);
+        return false;
+    }
+    return true;
 }
 
 void close_key_decoder(KeyDecoder& decoder) {
@@ -194,33 +254,66 @@ void close_key_decoder(KeyDecoder& decoder) {
 }
 
 std::size_t feed_key_decoder(KeyDecoder& decoder, const char* bytes, std::size_t count) {
-    return termkey_push_bytes(decoder.termkey, bytes, count);
+    const std::size_t room = sizeof decoder.input - decoder.input_length;
+    if (count > room) count = room;
+    const std::size_t taken = termkey_push_bytes(decoder.termkey, bytes, count);
+    std::memcpy(decoder.input + decoder.input_length, bytes, taken);
+    decoder.input_length += taken;
+    return taken;
 }
 
 std::size_t key_decoder_room(const KeyDecoder& decoder) {
-    return termkey_get_buffer_remaining(decoder.termkey);
+    const std::size_t room = termkey_get_buffer_remaining(decoder.termkey);
+    const std::size_t own_room = sizeof decoder.input - decoder.input_length;
+    return room < own_room ? room : own_room;
+}
+
+DecodeResult next_unit(KeyDecoder& decoder, InputUnit& unit) {
+    const std::size_t room_before = termkey_get_buffer_remaining(decoder.termkey);
+    TermKeyKey decoded{};
+    const TermKeyResult result = termkey_getkey(decoder.termkey, &decoded);
+    const std::size_t taken = let_go(decoder, room_before);
+    switch (result) {
+        case TERMKEY_RES_KEY:
+            take_unit(decoder, decoded, taken, unit);
+            return DecodeResult::key;
+        case TERMKEY_RES_AGAIN:
+            return DecodeResult::incomplete;
+        default:
+            return DecodeResult::none;
+    }
+}
+
+bool flush_unit(KeyDecoder& decoder, InputUnit& unit) {
+    const std::size_t room_before = termkey_get_buffer_remaining(decoder.termkey);
+    TermKeyKey decoded{};
+    const TermKeyResult result = termkey_getkey_force(decoder.termkey, &decoded);
+    const std::size_t taken = let_go(decoder, room_before);
+    if (result != TERMKEY_RES_KEY) return false;
+    take_unit(decoder, decoded, taken, unit);
+    return true;
 }
 
 DecodeResult next_key(KeyDecoder& decoder, KeyStroke& key) {
     for (;;) {
-        TermKeyKey decoded{};
-        switch (termkey_getkey(decoder.termkey, &decoded)) {
-            case TERMKEY_RES_KEY:
-                if (bios_key_of(decoded, key)) return DecodeResult::key;
-                break;
-            case TERMKEY_RES_AGAIN:
-                return DecodeResult::incomplete;
-            default:
-                return DecodeResult::none;
+        InputUnit unit{};
+        const DecodeResult result = next_unit(decoder, unit);
+        if (result != DecodeResult::key) return result;
+        if (unit.is_key) {
+            key = unit.key;
+            return result;
         }
     }
 }
 
 bool flush_key(KeyDecoder& decoder, KeyStroke& key) {
     for (;;) {
-        TermKeyKey decoded{};
-        if (termkey_getkey_force(decoder.termkey, &decoded) != TERMKEY_RES_KEY) return false;
-        if (bios_key_of(decoded, key)) return true;
+        InputUnit unit{};
+        if (!flush_unit(decoder, unit)) return false;
+        if (unit.is_key) {
+            key = unit.key;
+            return true;
+        }
     }
 }
 

@@ -16,8 +16,18 @@ struct TermKey;
 
 namespace tolm {
 
+// Input bytes the decoder holds at most.
+inline constexpr std::size_t key_decoder_capacity = 256;
+
 struct KeyDecoder {
     TermKey* termkey;
+    // The input taken and not yet decoded, in order, so that each decoded unit can give the
+    // bytes it came from.
+    char input[key_decoder_capacity];
+    std::size_t input_length;
+    // Bytes of the last unit that libtermkey has not let go of yet (it drops the body of some
+    // sequences only on the next call).
+    std::size_t held_back;
 };
 
 enum class DecodeResult {
@@ -42,6 +52,25 @@ DecodeResult next_key(KeyDecoder& decoder, KeyStroke& key);
 // Decodes an incomplete sequence as it stands once no more input follows in time (a lone Esc is
 // the Esc key); false when there was none.
 bool flush_key(KeyDecoder& decoder, KeyStroke& key);
+
+// One piece of the input as the terminal sent it: a PC key, or bytes that stand for none.
+struct InputUnit {
+    bool is_key;
+    KeyStroke key;
+    // The input bytes it was decoded from.
+    char bytes[key_decoder_capacity];
+    std::size_t byte_count;
+};
+
+// Decodes the next unit of the input taken so far. DecodeResult::key when one was decoded (then
+// unit tells whether it is a PC key and which bytes it took), else none or incomplete as for
+// next_key. Unlike next_key it stops at input that is no PC key, so that every byte is accounted
+// for.
+DecodeResult next_unit(KeyDecoder& decoder, InputUnit& unit);
+
+// Decodes an incomplete sequence as it stands, as flush_key does, into unit; false when there
+// was none.
+bool flush_unit(KeyDecoder& decoder, InputUnit& unit);
 
 // How long to wait for the rest of an incomplete sequence, in milliseconds.
 int key_decoder_wait_ms(const KeyDecoder& decoder);

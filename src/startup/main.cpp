@@ -1,74 +1,38 @@
-// tolm: one pop-up session in the terminal on the default dictionary, \tolm\tolm.dat on the
-// program's data drive, or on the tolm.dat of the directory the first argument names (a DOS
-// path: "C:\home\me\dict", "C:dict").
+// tolm: the phonetic spelling dictionary.
 //
-// Exit codes: 0 after the session; 1 when a damaged SuperMod reference was met; 3 when the
-// database cannot be used (missing, too large, another version, or its path too long); 4 when
-// standard input and output are not a terminal.
+//   tolm [DIRECTORY] [T|B|R] [*LETTER]
+//
+// Without '*' it runs one pop-up session in the terminal on the tolm.dat of DIRECTORY (a DOS
+// path: "C:\home\me\dict", "C:dict"; "\dict" lies on the program's data drive, the share folder
+// beside the program's folder), by default \tolm\tolm.dat. With '*' and a letter it stays
+// resident as the host of a new shell and opens its window over the shell's screen on Alt plus
+// the letter.
+//
+// Exit codes: 0 after a session or when a copy is already resident; the shell's status when
+// resident; 1 when a damaged database was met; 2 when memory is short; 3 when the database
+// cannot be used (missing, too large, of another version, or its directory too long); 4 when
+// standard input and output are not a terminal or the resident host cannot start.
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 
-#include "dict/dos_files.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos_path.h"
 #include "platform/pc.h"
+#include "platform/resident_proxy.h"
+#include "platform/shell_host.h"
 #include "platform/terminal.h"
-#include "session/session.h"
+#include "session/program_state.h"
+#include "startup/command_tail.h"
+#include "startup/startup.h"
 
 namespace {
 
 using tolm::Pc;
 using tolm::ProgramState;
 
-constexpr int exit_damaged_database = 1;
-constexpr int exit_database_unusable = 3;
 constexpr int exit_no_terminal = 4;
-
-constexpr char default_database_path[] = "\\tolm\\tolm.dat";
-constexpr char database_file_name[] = "\\tolm.dat";
-
-// Sets database_path from the directory argument (none: the default). False when it does not
-// fit.
-bool set_database_path(tolm::Database& db, const char* directory) {
-    const int written =
-        directory == nullptr
-            ? std::snprintf(db.database_path, sizeof db.database_path, "%s", default_database_path)
-            : std::snprintf(db.database_path, sizeof db.database_path, "%s%s", directory,
-                            database_file_name);
-    return written >= 0 && static_cast<std::size_t>(written) < sizeof db.database_path;
-}
-
-// Loads the database's tables and checks its version; reports on the console why not.
-bool load(Pc& pc, ProgramState& program) {
-    tolm::DosFiles files(pc);
-    tolm::Database& db = program.db;
-    switch (tolm::load_database(db, files, db.database_path)) {
-        case tolm::LoadResult::loaded:
-            break;
-        case tolm::LoadResult::not_found:
-            tolm::report_not_found(pc, db.database_path);
-            tolm::console_write(pc, "\n");
-            return false;
-        case tolm::LoadResult::too_large:
-            tolm::console_write(pc, "\n ERROR- ");
-            tolm::console_write(pc, db.database_path);
-            tolm::console_write(pc, " is too large for this program.\n");
-            return false;
-    }
-    if (db.dict_header.version != tolm::database_version) {
-        char versions[80];
-        std::snprintf(versions, sizeof versions,
-                      "\n        TOLM Ver is %d and DataBase Ver is %d\n", tolm::database_version,
-                      db.dict_header.version);
-        tolm::console_write(pc, "\n ERROR- The Database and Program files are mis-matched.");
-        tolm::console_write(pc, versions);
-        return false;
-    }
-    return true;
-}
 
 // Console output while the terminal shows the window: kept, and written once the terminal is
 // put back, so that it is not lost on the alternate screen.
@@ -82,12 +46,28 @@ void hold_console_byte(std::uint8_t byte, void* context) {
     if (held.count < sizeof held.bytes) held.bytes[held.count++] = byte;
 }
 
-void release_console(Pc& pc, HeldConsole& held) {
+struct TerminalSession {
+    tolm::Terminal terminal;
+    HeldConsole held;
+    bool no_terminal;
+};
+
+// One session with the terminal as screen and keyboard around it.
+tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* context) {
+    TerminalSession& t = *static_cast<TerminalSession*>(context);
+    if (!tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO)) {
+        t.no_terminal = true;
+        return tolm::SessionEnd::closed;
+    }
+    pc.dos.console_output = hold_console_byte;
+    pc.dos.console_context = &t.held;
+    const tolm::SessionEnd end = tolm::run_session(pc, program);
+    tolm::close_terminal(t.terminal);
     pc.dos.console_output = tolm::write_to_standard_output;
     pc.dos.console_context = nullptr;
-    for (std::size_t i = 0; i < held.count; ++i)
-        tolm::write_to_standard_output(held.bytes[i], nullptr);
-    held.count = 0;
+    for (std::size_t i = 0; i < t.held.count; ++i)
+        tolm::write_to_standard_output(t.held.bytes[i], nullptr);
+    return end;
 }
 
 }  // namespace
@@ -95,39 +75,30 @@ void release_console(Pc& pc, HeldConsole& held) {
 int main(int argc, char** argv) {
     static Pc pc;
     static ProgramState program;
-    static tolm::Terminal terminal;
-    static HeldConsole held;
+    static tolm::StartupState state;
+    static tolm::ResidentProxy proxy;
+    static TerminalSession terminal_session;
 
     char exe_dir[tolm::host_path_capacity];
     if (!tolm::executable_dir(exe_dir, sizeof exe_dir)) exe_dir[0] = '\0';
     tolm::reset_pc(pc, exe_dir[0] != '\0' ? exe_dir : ".");
-    if (!set_database_path(program.db, argc > 1 ? argv[1] : nullptr)) {
-        std::fprintf(stderr, "tolm: the directory %s is too long: at most %zu characters\n",
-                     argv[1], sizeof program.db.database_path - sizeof database_file_name);
-        return exit_database_unusable;
-    }
-    if (!load(pc, program)) return exit_database_unusable;
+    tolm::write_command_tail(pc, argc, argv);
+    // A resident copy in the shell this program runs in is in memory before it starts.
+    tolm::install_resident_proxy(pc, proxy);
 
-    if (!tolm::open_terminal(terminal, pc, STDIN_FILENO, STDOUT_FILENO)) {
+    const int code =
+        tolm::start_program(pc, program, state, session_in_terminal, &terminal_session);
+    if (terminal_session.no_terminal) {
         std::fputs("tolm: standard input and output must be a terminal\n", stderr);
         return exit_no_terminal;
     }
-    pc.dos.console_output = hold_console_byte;
-    pc.dos.console_context = &held;
-    const tolm::SessionEnd end = tolm::run_session(pc, program);
-    tolm::close_terminal(terminal);
-    release_console(pc, held);
+    if (!pc.dos.process_end.resident) return code;
 
-    switch (end) {
-        case tolm::SessionEnd::closed:
-            return 0;
-        case tolm::SessionEnd::database_missing:
-            tolm::console_write(pc, "\n");
-            return exit_database_unusable;
-        case tolm::SessionEnd::damaged_supermod:
-            tolm::report_damaged_supermod(pc, program.lookup);
-            tolm::console_write(pc, "\n");
-            return exit_damaged_database;
-    }
-    return 0;
+    std::fflush(stdout);
+    // The shell starts on a fresh screen: the message that the copy is resident stays in view
+    // at its top.
+    tolm::ShellHostOptions options;
+    options.greeting = " TOLM is now resident.\n";
+    const int status = tolm::run_shell_host(pc, options);
+    return status == tolm::shell_host_failed ? exit_no_terminal : status;
 }

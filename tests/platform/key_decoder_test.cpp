@@ -12,7 +12,10 @@ namespace {
 
 class KeyDecoderTest : public ::testing::Test {
   protected:
-    KeyDecoderTest() { EXPECT_TRUE(open_key_decoder(decoder, "xterm")); }
+    KeyDecoderTest() {
+        EXPECT_TRUE(open_key_decoder(decoder, "xterm"));
+        room_when_empty = key_decoder_room(decoder);
+    }
     ~KeyDecoderTest() override { close_key_decoder(decoder); }
 
     void feed(const std::string& bytes) {
@@ -28,6 +31,7 @@ class KeyDecoderTest : public ::testing::Test {
     }
 
     KeyDecoder decoder{};
+    std::size_t room_when_empty = 0;
 };
 
 constexpr std::uint8_t none = 0;
@@ -170,6 +174,55 @@ TEST_F(KeyDecoderTest, InputThatIsNoPcKeyIsDropped) {
         "\x1b[M !!"
         "y");
     EXPECT_EQ(keys(), (std::vector<KeyStroke>{{0x2D78, none}, {0x1579, none}}));
+}
+
+TEST_F(KeyDecoderTest, UnitsGiveTheBytesTheyCameFrom) {
+    struct Unit {
+        std::string bytes;
+        bool is_key;
+        std::uint16_t word;
+    };
+    // Keys and input that is none, as a relay must pass them on; libtermkey lets go of the body
+    // of unknown sequences and control strings only on the call after.
+    const Unit units[] = {
+        {"a", true, 0x1E61},
+        {"\xc3\xa9", true, 0x0082},
+        {"\xe2\x9c\x93", false, 0},
+        {"\x1bj", true, 0x2400},
+        {"\x1b[A", true, 0x4800},
+        {"\x1b[99~", false, 0},
+        {"b", true, 0x3062},
+        {"\x1b[?1;2c", false, 0},
+        {"\x1b]11;rgb:0000/0000/0000\x1b\\", false, 0},
+        {"\x1bP1$r0m\x1b\\", false, 0},
+        {"\x1b[M !!", false, 0},
+        {"\xe6\x97\xa5", false, 0},
+        {"\r", true, 0x1C0D},
+    };
+    std::string all;
+    for (const Unit& unit : units) all += unit.bytes;
+    feed(all);
+    for (const Unit& want : units) {
+        SCOPED_TRACE(want.bytes);
+        InputUnit unit{};
+        ASSERT_EQ(next_unit(decoder, unit), DecodeResult::key);
+        EXPECT_EQ(std::string(unit.bytes, unit.byte_count), want.bytes);
+        EXPECT_EQ(unit.is_key, want.is_key);
+        if (want.is_key) {
+            EXPECT_EQ(unit.key.word, want.word);
+        }
+    }
+    InputUnit unit{};
+    EXPECT_EQ(next_unit(decoder, unit), DecodeResult::none);
+    EXPECT_EQ(key_decoder_room(decoder), room_when_empty);
+
+    // A lone Esc is held back until it is forced out as the Esc key.
+    feed("\x1b");
+    EXPECT_EQ(next_unit(decoder, unit), DecodeResult::incomplete);
+    ASSERT_TRUE(flush_unit(decoder, unit));
+    EXPECT_TRUE(unit.is_key);
+    EXPECT_EQ(std::string(unit.bytes, unit.byte_count), "\x1b");
+    EXPECT_EQ(unit.key.word, 0x011B);
 }
 
 TEST_F(KeyDecoderTest, TakesNoMoreInputThanItHasRoomFor) {

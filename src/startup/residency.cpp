@@ -1,0 +1,131 @@
+#include "startup/residency.h"
+
+#include <utility>
+
+#include "phonetic/text.h"
+#include "platform/bios_keyboard.h"
+#include "platform/console.h"
+#include "platform/interrupts.h"
+#include "platform/pc.h"
+#include "platform/resident_link.h"
+#include "session/program_state.h"
+
+namespace tolm {
+
+namespace {
+
+// Each row of the keyboard with the scan code of its first key.
+struct KeyRow {
+    const char* keys;
+    int lower;  // number of keys in the lower-case half
+    std::uint8_t first_scan_code;
+};
+
+const KeyRow letter_rows[] = {
+    {"qwertyuiopQWERTYUIOP", 10, 0x10},
+    {"asdfghjklASDFGHJKL", 9, 0x1E},
+    {"zxcvbnmZXCVBNM", 7, 0x2C},
+};
+const char digit_row[] = "1234567890-=";
+constexpr std::uint8_t j_scan_code = 0x24;
+
+}  // namespace
+
+std::uint8_t scan_code_of_letter(char character) {
+    const int digit = char_pos(character, digit_row);
+    if (digit != 0) return static_cast<std::uint8_t>(0x77 + digit);
+    for (const KeyRow& row : letter_rows) {
+        const int p = char_pos(character, row.keys);
+        if (p == 0) continue;
+        const int column = p <= row.lower ? p - 1 : p - 1 - row.lower;
+        return static_cast<std::uint8_t>(row.first_scan_code + column);
+    }
+    return j_scan_code;
+}
+
+int find_resident_copy(Pc& pc, char& letter) {
+    RegisterBlock& r = pc.registers;
+    r.ax = installation_check_ax;
+    r.bx = installation_check_bx;
+    call_interrupt(pc, 0x16);
+    if (r.ax != installation_check_bx || r.bx != installation_check_ax) return 0;
+    letter = static_cast<char>(r.cx & 0x7F);
+    return 1;
+}
+
+void go_resident(Pc& pc, ResidentCopy& copy, std::uint8_t scan_code, char letter) {
+    HookCells& cells = copy.cells;
+    cells.hook_data_segment = program_data_segment;
+    copy.program_data_segment = program_data_segment;
+    cells.hook_scan_code = scan_code;
+    cells.hook_letter = static_cast<std::uint8_t>(letter);
+
+    RegisterBlock& r = pc.registers;
+    r.ax = 0x3516;
+    call_interrupt(pc, 0x21);
+    cells.previous_keyboard_handler = {r.es, r.bx};
+
+    console_write(pc, " TOLM is now resident.\n");
+
+    install_handler(pc, keyboard_hook_entry, keyboard_hook, &copy);
+    r.ax = 0x2516;
+    r.ds = keyboard_hook_entry.segment;
+    r.dx = keyboard_hook_entry.offset;
+    call_interrupt(pc, 0x21);
+
+    // Keep everything from the program segment prefix up to the paragraph of the stack's top.
+    const std::uint32_t stack_top = linear_address({program_data_segment, copy.initial_stack_top});
+    r.ax = 0x3100;
+    r.dx = static_cast<std::uint16_t>(stack_top / 16 - psp_segment + 1);
+    call_interrupt(pc, 0x21);
+}
+
+void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
+    ResidentCopy& copy = *static_cast<ResidentCopy*>(context);
+    HookCells& cells = copy.cells;
+    if (cells.hook_busy == 1) {
+        run_handler_at(pc, cells.previous_keyboard_handler, registers);
+        return;
+    }
+    if (registers.ax == installation_check_ax && registers.bx == installation_check_bx) {
+        set_low_byte(registers.cx, cells.hook_letter);
+        std::swap(registers.ax, registers.bx);
+        return;
+    }
+    if (high_byte(registers.ax) != 0x00) {
+        run_handler_at(pc, cells.previous_keyboard_handler, registers);
+        return;
+    }
+
+    CpuRegisters key = registers;
+    run_handler_at(pc, cells.previous_keyboard_handler, key);
+    if (high_byte(key.ax) != cells.hook_scan_code) {
+        registers = key;
+        return;
+    }
+    CpuRegisters flags = registers;
+    flags.ax = 0x0200;
+    run_handler_at(pc, cells.previous_keyboard_handler, flags);
+    if ((low_byte(flags.ax) & 0x0F) != shift_alt) {
+        registers = key;
+        return;
+    }
+
+    // The hot key: the session runs on the program's own state, and the interrupted program
+    // gets its registers back unchanged but for the key it asked for.
+    cells.hook_busy = 1;
+    cells.hook_caller_ds = registers.ds;
+    const CpuRegisters saved = registers;
+    if (run_session(pc, *copy.program) == SessionEnd::damaged_supermod) {
+        copy.damaged_database = true;
+        report_damaged_supermod(pc, copy.program->lookup);
+        console_write(pc, "\n");
+    }
+    registers = saved;
+    cells.hook_busy = 0;
+    registers.ds = cells.hook_caller_ds;
+    registers.ax = 0;
+    run_handler_at(pc, rom_keyboard_entry, registers);
+}
+
+}  // namespace tolm

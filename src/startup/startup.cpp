@@ -1,0 +1,180 @@
+#include "startup/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dict/dos_files.h"
+#include "phonetic/text.h"
+#include "platform/console.h"
+#include "platform/interrupts.h"
+#include "platform/pc.h"
+#include "session/program_state.h"
+#include "startup/command_tail.h"
+
+namespace tolm {
+
+namespace {
+
+const char shifted_digit_row[] = "!@#$%^&*()_+";
+const char digit_row[] = "1234567890-=";
+const char database_file_name[] = "\\tolm.dat";
+const char default_database_path[] = "\\tolm\\tolm.dat";
+
+// The memory check: room from the data segment up to the top of the program's memory block
+// for the stack.
+bool enough_memory(Pc& pc) {
+    const std::uint16_t memory_top = read_word(pc, {psp_segment, 2});
+    if (memory_top <= program_data_segment) return false;
+    std::uint32_t available = static_cast<std::uint16_t>(memory_top - program_data_segment) - 1u;
+    if (available > 4095) available = 4095;
+    return available * 16 >= program_stack_top;
+}
+
+// Ends the process through DOS with code; returns code for the hosted caller.
+int end_process(Pc& pc, const StartupState& state, int code) {
+    if (state.exit_style == 1) {
+        pc.registers.ax = static_cast<std::uint16_t>(0x4C00 | (code & 0xFF));
+        call_interrupt(pc, 0x21);
+    }
+    return code;
+}
+
+void take_option(ProgramState& program, StartupState& state, const char* argument, bool& too_long,
+                 const char*& long_argument) {
+    const char c0 = argument[0];
+    const char c1 = c0 == '\0' ? '\0' : argument[1];
+    char* path = program.db.database_path;
+    if (c0 == '\\' || c1 == ':') {
+        // The path must keep room for "\tolm.dat" and its NUL.
+        if (std::strlen(argument) + sizeof database_file_name > sizeof program.db.database_path) {
+            too_long = true;
+            long_argument = argument;
+            return;
+        }
+        too_long = false;
+        copy_text(argument, path, sizeof program.db.database_path);
+        return;
+    }
+    if (c0 == '*') {
+        ++state.resident_requested;
+        state.hot_key_letter = c1;
+        return;
+    }
+    apply_colour_option(program.colour_scheme, c0);
+}
+
+int load_and_check(Pc& pc, ProgramState& program) {
+    DosFiles files(pc);
+    Database& db = program.db;
+    switch (load_database(db, files, db.database_path)) {
+        case LoadResult::loaded:
+            break;
+        case LoadResult::not_found:
+            report_not_found(pc, db.database_path);
+            console_write(pc, "\n");
+            return exit_database_unusable;
+        case LoadResult::too_large:
+            console_write(pc, "\n ERROR- ");
+            console_write(pc, db.database_path);
+            console_write(pc, " holds more than this program's tables take.\n");
+            return exit_database_unusable;
+    }
+    if (db.dict_header.version != program_version) {
+        char versions[64];
+        std::snprintf(versions, sizeof versions,
+                      "\n        TOLM Ver is %d and DataBase Ver is %d\n", program_version,
+                      db.dict_header.version);
+        console_write(pc, "\n ERROR- The Database and Program files are mis-matched.");
+        console_write(pc, versions);
+        return exit_database_unusable;
+    }
+    return exit_normal;
+}
+
+}  // namespace
+
+int run_program(Pc& pc, ProgramState& program, StartupState& state, int count,
+                const char* const* arguments, SessionRunner session, void* session_context) {
+    state.resident_requested = 0;
+    bool too_long = false;
+    const char* long_argument = nullptr;
+    for (int i = 1; i < count; ++i)
+        take_option(program, state, arguments[i], too_long, long_argument);
+    if (too_long) {
+        char message[160];
+        std::snprintf(
+            message, sizeof message,
+            "\n ERROR- The directory %.80s is too long: at most %d characters.\n", long_argument,
+            static_cast<int>(sizeof program.db.database_path - sizeof database_file_name));
+        console_write(pc, message);
+        return exit_database_unusable;
+    }
+
+    char* path = program.db.database_path;
+    if (path[0] != '\0') {
+        std::strncat(path, database_file_name,
+                     sizeof program.db.database_path - std::strlen(path) - 1);
+    } else {
+        copy_text(default_database_path, path, sizeof program.db.database_path);
+    }
+
+    const int loaded = load_and_check(pc, program);
+    if (loaded != exit_normal) return loaded;
+
+    if (state.resident_requested == 0) {
+        switch (session(pc, program, session_context)) {
+            case SessionEnd::closed:
+                return exit_normal;
+            case SessionEnd::database_missing:
+                console_write(pc, "\n");
+                return exit_database_unusable;
+            case SessionEnd::damaged_supermod:
+                report_damaged_supermod(pc, program.lookup);
+                console_write(pc, "\n");
+                return exit_damaged_database;
+        }
+    }
+
+    char letter = '\0';
+    if (find_resident_copy(pc, letter) == 1) {
+        state.hot_key_letter = letter;
+        char message[48];
+        std::snprintf(message, sizeof message, "\n TOLM is already resident. Use <Alt>%c\n",
+                      letter);
+        console_write(pc, message);
+        return exit_normal;
+    }
+
+    const int shifted = char_pos(state.hot_key_letter, shifted_digit_row);
+    if (shifted != 0) state.hot_key_letter = digit_row[shifted - 1];
+    state.hot_key_scan_code = scan_code_of_letter(state.hot_key_letter);
+    if (state.hot_key_scan_code == 0x24) state.hot_key_letter = 'j';
+    state.resident.program = &program;
+    state.resident.initial_stack_top = program_stack_top;
+    go_resident(pc, state.resident, state.hot_key_scan_code, state.hot_key_letter);
+    return exit_normal;
+}
+
+int start_program(Pc& pc, ProgramState& program, StartupState& state, SessionRunner session,
+                  void* session_context) {
+    // Everything without an initial value starts at zero.
+    program = ProgramState{};
+    state = StartupState{};
+    state.psp_segment = psp_segment;
+    if (!enough_memory(pc)) {
+        console_write(pc, "not enough memory\n");
+        return end_process(pc, state, exit_not_enough_memory);
+    }
+    pc.registers.ax = 0x3000;
+    call_interrupt(pc, 0x21);
+    state.exit_style = (pc.registers.ax & 0xFF) >= 2 ? 1 : 0;
+
+    static ArgumentList arguments;
+    split_command_tail(pc, arguments);
+    const int code = run_program(pc, program, state, arguments.count, arguments.arguments, session,
+                                 session_context);
+    if (pc.dos.process_end.resident) return code;
+    return end_process(pc, state, code);
+}
+
+}  // namespace tolm

@@ -1,0 +1,278 @@
+// The resident host in a real terminal: tmux runs the host (with the test hook in INT 16h and
+// /bin/sh as the shell), send-keys types, capture-pane reads the screen back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+// Runs a shell command and gives its standard output.
+std::string run(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// True once condition holds; false after twenty seconds without it.
+bool eventually(const std::function<bool()>& condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// A tmux server of its own running one shell command in a window of the given size.
+class Tmux {
+  public:
+    Tmux(const std::string& command, int columns, int rows) {
+        static int sessions = 0;
+        socket_ = "tolm-host-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " +
+             std::to_string(rows) + " " + quoted(command));
+    }
+    ~Tmux() { tmux("kill-server"); }
+
+    std::string tmux(const std::string& arguments) const {
+        return run(std::string(TMUX_PATH) + " -L " + socket_ + " -f /dev/null " + arguments +
+                   " 2>&1");
+    }
+    std::string screen() const { return tmux("capture-pane -p -t main"); }
+    // The screen with its colours and attributes as escape sequences.
+    std::string styled_screen() const { return tmux("capture-pane -p -e -t main"); }
+    void keys(const std::string& names) const { tmux("send-keys -t main " + names); }
+    void type(const std::string& text) const { tmux("send-keys -t main -l -- " + quoted(text)); }
+    std::string display(const std::string& format) const {
+        std::string out = tmux("display-message -p -t main " + quoted(format));
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+    bool wait_for(const std::string& text) const {
+        return eventually([&] { return shows(text); });
+    }
+
+  private:
+    std::string socket_;
+};
+
+// capture-pane drops blanks at the end of a line.
+constexpr const char* prompt = "sh$";
+constexpr const char* window_marker = "TEST WINDOW";
+
+class ShellHost : public ::testing::Test {
+  protected:
+    ShellHost() {
+        char pattern[] = "/tmp/tolm-host-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    ~ShellHost() override { fs::remove_all(folder); }
+
+    // The pane notes the terminal's settings, runs the host (whose process id goes to a file)
+    // with /bin/sh as the shell and the resident link's folder in the test's folder, and notes
+    // the settings again once the host has ended.
+    std::string pane_command() const {
+        return "cd " + quoted(folder.string()) +
+               " && printf 'before-host\\n' && stty -g > before && " +
+               "env SHELL=/bin/sh ENV= PS1='sh$ ' XDG_RUNTIME_DIR=" + quoted(folder.string()) +
+               " " + "sh -c 'echo $$ > pid; exec \"$0\"' " + quoted(HOST_PROGRAM) +
+               "; echo host-ended-$?; stty -g > after; sleep 60";
+    }
+
+    // Starts the host in a 100x30 pane and waits for the shell's prompt.
+    std::unique_ptr<Tmux> start_host() const {
+        auto tmux = std::make_unique<Tmux>(pane_command(), 100, 30);
+        EXPECT_TRUE(tmux->wait_for(prompt)) << tmux->screen();
+        return tmux;
+    }
+
+    // After the host has ended, the terminal is as it was before, and the resident copy's
+    // socket is gone.
+    void expect_terminal_put_back(const Tmux& tmux) const {
+        EXPECT_TRUE(fs::is_empty(folder / "tolm"));
+        EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
+        ASSERT_TRUE(eventually([&] { return fs::exists(folder / "after"); }));
+        EXPECT_FALSE(read_file(folder / "before").empty());
+        EXPECT_EQ(read_file(folder / "after"), read_file(folder / "before"));
+    }
+
+    fs::path folder;
+};
+
+TEST_F(ShellHost, TypedTextReachesTheShellAndItsOutputTheTerminal) {
+    auto tmux = start_host();
+    tmux->type("echo sum-$((40+2))");
+    tmux->keys("Enter");
+    EXPECT_TRUE(tmux->wait_for("sum-42")) << tmux->screen();
+    // Colours pass unchanged.
+    tmux->type("printf '\\033[1;31mred\\033[0m\\n'");
+    tmux->keys("Enter");
+    EXPECT_TRUE(eventually([&] {
+        return tmux->styled_screen().find("\x1b[1m\x1b[31mred") != std::string::npos;
+    })) << tmux->styled_screen();
+}
+
+TEST_F(ShellHost, HotKeyOpensTheWindowOverTheShellAndEscPutsTheScreenBackExactly) {
+    auto tmux = start_host();
+    tmux->type("printf '\\033[32mgreen\\033[0m \\033[7mreverse\\033[0m plain\\n'");
+    tmux->keys("Enter");
+    ASSERT_TRUE(tmux->wait_for("reverse plain")) << tmux->screen();
+    tmux->type("partial");
+    ASSERT_TRUE(tmux->wait_for("sh$ partial")) << tmux->screen();
+    const std::string before = tmux->styled_screen();
+    const std::string cursor_before = tmux->display("#{cursor_x},#{cursor_y}");
+    // The shell's screen starts below the greeting, which is part of it.
+    EXPECT_EQ(before.rfind("test host ready\n", 0), 0u) << before;
+
+    tmux->keys("M-j");
+    ASSERT_TRUE(tmux->wait_for(window_marker)) << tmux->screen();
+    // The window is drawn over the shell's screen, which shows around it.
+    EXPECT_TRUE(tmux->shows("test host ready\nsh$ printf")) << tmux->screen();
+    // Keys typed while it is up go to the window, not to the shell.
+    tmux->type("abc");
+    EXPECT_TRUE(tmux->wait_for("typed: abc")) << tmux->screen();
+
+    tmux->keys("Escape");
+    ASSERT_TRUE(eventually([&] { return !tmux->shows(window_marker); })) << tmux->screen();
+    EXPECT_TRUE(eventually([&] { return tmux->styled_screen() == before; }))
+        << "before:\n"
+        << before << "after:\n"
+        << tmux->styled_screen();
+    EXPECT_EQ(tmux->display("#{cursor_x},#{cursor_y}"), cursor_before);
+
+    // The key typed after the window closed reaches the shell, and so does the rest.
+    tmux->type("-rest");
+    tmux->keys("Enter");
+    EXPECT_TRUE(tmux->wait_for("partial-rest: not found")) << tmux->screen();
+    EXPECT_FALSE(tmux->shows("abc")) << tmux->screen();
+}
+
+TEST_F(ShellHost, ShellOutputWhileTheWindowIsUpAppearsWhenItCloses) {
+    auto tmux = start_host();
+    // The shell waits for a file, then prints and notes that it did.
+    tmux->type("while [ ! -e go ]; do sleep 0.1; done; echo late-$((6*7)); touch done");
+    tmux->keys("Enter");
+    tmux->keys("M-j");
+    ASSERT_TRUE(tmux->wait_for(window_marker)) << tmux->screen();
+    std::ofstream(folder / "go").put('\n');
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "done"); }));
+    EXPECT_FALSE(tmux->shows("late-42")) << tmux->screen();
+    EXPECT_TRUE(tmux->shows(window_marker)) << tmux->screen();
+
+    tmux->keys("Escape");
+    EXPECT_TRUE(tmux->wait_for("late-42")) << tmux->screen();
+    EXPECT_FALSE(tmux->shows(window_marker)) << tmux->screen();
+}
+
+TEST_F(ShellHost, InputReachesTheShellByteForByte) {
+    auto tmux = start_host();
+    tmux->type("od -An -tx1 -v > typed.hex");
+    tmux->keys("Enter");
+    // Characters in and outside code page 437, Alt keys that are not the hot key (Alt+Shift+J
+    // and Alt+K), a plain j, and a sequence the decoder does not know.
+    tmux->type("é✓日本");
+    tmux->keys("M-J M-k j");
+    tmux->tmux("send-keys -t main -H 1b 5b 39 39 7e");
+    tmux->keys("Enter C-d");
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "typed.hex"); }));
+    std::string hex;
+    EXPECT_TRUE(eventually([&] {
+        hex.clear();
+        std::istringstream words(read_file(folder / "typed.hex"));
+        std::string word;
+        while (words >> word) hex += word + " ";
+        return hex.find("0a") != std::string::npos;
+    }));
+    EXPECT_EQ(hex, "c3 a9 e2 9c 93 e6 97 a5 e6 9c ac 1b 4a 1b 6b 6a 1b 5b 39 39 7e 0a ");
+}
+
+TEST_F(ShellHost, ResizeReachesTheShell) {
+    auto tmux = start_host();
+    tmux->tmux("resize-window -t main -x 90 -y 40");
+    ASSERT_TRUE(eventually([&] { return tmux->display("#{pane_height}") == "40"; }));
+    tmux->type("stty size");
+    tmux->keys("Enter");
+    EXPECT_TRUE(tmux->wait_for("40 90")) << tmux->screen();
+    // The window still opens and closes at the new size.
+    tmux->keys("M-j");
+    ASSERT_TRUE(tmux->wait_for(window_marker)) << tmux->screen();
+    tmux->keys("Escape");
+    EXPECT_TRUE(eventually([&] { return !tmux->shows(window_marker); })) << tmux->screen();
+    EXPECT_TRUE(tmux->shows("40 90")) << tmux->screen();
+}
+
+TEST_F(ShellHost, ExitEndsTheHostWithTheShellsStatusAndTheTerminalPutBack) {
+    auto tmux = start_host();
+    tmux->type("exit 3");
+    tmux->keys("Enter");
+    ASSERT_TRUE(tmux->wait_for("host-ended-3")) << tmux->screen();
+    expect_terminal_put_back(*tmux);
+}
+
+TEST_F(ShellHost, ASignalEndsTheHostWithTheTerminalPutBack) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal_number);
+        auto tmux = start_host();
+        const pid_t host = std::stoi(read_file(folder / "pid"));
+        ASSERT_GT(host, 0);
+        // With the window up, so that there is something to put back.
+        tmux->keys("M-j");
+        ASSERT_TRUE(tmux->wait_for(window_marker)) << tmux->screen();
+        ASSERT_EQ(kill(host, signal_number), 0);
+        ASSERT_TRUE(tmux->wait_for("host-ended-" + std::to_string(128 + signal_number)))
+            << tmux->screen();
+        expect_terminal_put_back(*tmux);
+        fs::remove(folder / "after");
+    }
+}
+
+TEST_F(ShellHost, InstallationCheckFindsTheResidentCopyOnlyFromInsideItsShell) {
+    auto tmux = start_host();
+    tmux->type(std::string(HOST_PROGRAM) + " check");
+    tmux->keys("Enter");
+    EXPECT_TRUE(tmux->wait_for("resident j, others kept")) << tmux->screen();
+    EXPECT_FALSE(tmux->shows("not resident")) << tmux->screen();
+
+    // Anywhere else, even while the host runs, the check finds nothing.
+    EXPECT_EQ(run("env -u TOLM_RESIDENT " + quoted(HOST_PROGRAM) + " check"),
+              "not resident, others kept\n");
+}
+
+}  // namespace
