@@ -15,7 +15,7 @@
 namespace tolm {
 namespace {
 
-struct FileSpec {
+struct FileShape {
     std::vector<IndexEntry> index;
     std::uint16_t slot_count = 0;
     std::uint16_t extra = 0;
@@ -29,22 +29,22 @@ void put16(std::vector<Byte>& f, std::size_t at, std::uint16_t v) {
 }
 
 // A file whose slot n holds the byte 'a' + n % 26 in every position.
-std::vector<Byte> make_file(const FileSpec& spec) {
-    const std::size_t suffixes = 675 + spec.extra;
-    std::vector<Byte> f(90 + 8 * suffixes + 4 * spec.index.size(), 0);
+std::vector<Byte> make_file(const FileShape& shape) {
+    const std::size_t suffixes = 675 + shape.extra;
+    std::vector<Byte> f(90 + 8 * suffixes + 4 * shape.index.size(), 0);
     put16(f, 70,
-          spec.index_count_override ? spec.index_count_override
-                                    : static_cast<std::uint16_t>(spec.index.size()));
-    put16(f, 72, spec.slot_count);
-    put16(f, 80, spec.extra);
-    put16(f, 88, spec.version);
+          shape.index_count_override ? shape.index_count_override
+                                     : static_cast<std::uint16_t>(shape.index.size()));
+    put16(f, 72, shape.slot_count);
+    put16(f, 80, shape.extra);
+    put16(f, 88, shape.version);
     std::strcpy(reinterpret_cast<char*>(&f[90]), "s");
     std::strcpy(reinterpret_cast<char*>(&f[90 + 8 * (suffixes - 1)]), "last");
-    for (std::size_t i = 0; i < spec.index.size(); ++i) {
-        put16(f, 90 + 8 * suffixes + 4 * i, spec.index[i].key);
-        put16(f, 92 + 8 * suffixes + 4 * i, spec.index[i].first_slot);
+    for (std::size_t i = 0; i < shape.index.size(); ++i) {
+        put16(f, 90 + 8 * suffixes + 4 * i, shape.index[i].key);
+        put16(f, 92 + 8 * suffixes + 4 * i, shape.index[i].first_slot);
     }
-    for (int n = 0; n < spec.slot_count; ++n) f.insert(f.end(), slot_size, Byte('a' + n % 26));
+    for (int n = 0; n < shape.slot_count; ++n) f.insert(f.end(), slot_size, Byte('a' + n % 26));
     return f;
 }
 
@@ -70,10 +70,10 @@ class DatabaseTest : public ::testing::Test {
 };
 
 TEST_F(DatabaseTest, LoadsTablesAndReadsSlots) {
-    FileSpec spec;
-    spec.index = {{100, 0}, {400, 2}, {40000, 3}};
-    spec.slot_count = 6;
-    ASSERT_EQ(load(make_file(spec)), LoadResult::loaded);
+    FileShape shape;
+    shape.index = {{100, 0}, {400, 2}, {40000, 3}};
+    shape.slot_count = 6;
+    ASSERT_EQ(load(make_file(shape)), LoadResult::loaded);
     EXPECT_EQ(db->dict_header.version, 50);
     EXPECT_EQ(slot_area_offset(db->dict_header), 5490u + 12);
     EXPECT_STREQ(db->suffix_table.entries[0], "s");
@@ -121,11 +121,11 @@ TEST_F(DatabaseTest, LoadsTablesAndReadsSlots) {
 }
 
 TEST_F(DatabaseTest, ExtraSuffixPageMovesTheIndex) {
-    FileSpec spec;
-    spec.index = {{7, 0}};
-    spec.slot_count = 1;
-    spec.extra = 3;
-    ASSERT_EQ(load(make_file(spec)), LoadResult::loaded);
+    FileShape shape;
+    shape.index = {{7, 0}};
+    shape.slot_count = 1;
+    shape.extra = 3;
+    ASSERT_EQ(load(make_file(shape)), LoadResult::loaded);
     EXPECT_STREQ(db->suffix_table.entries[677], "last");
     EXPECT_EQ(slot_area_offset(db->dict_header), 5490u + 24 + 4);
     Byte dest[slot_size + 1];
@@ -134,7 +134,7 @@ TEST_F(DatabaseTest, ExtraSuffixPageMovesTheIndex) {
 }
 
 TEST_F(DatabaseTest, DamagedFiles) {
-    FileSpec empty;
+    FileShape empty;
     ASSERT_EQ(load(make_file(empty)), LoadResult::loaded);
     Byte dest[slot_size + 1] = {'#'};
     EXPECT_EQ(read_slots(*db, files, 0, dest, 1), 0);  // no keys: every key is absent
@@ -142,7 +142,7 @@ TEST_F(DatabaseTest, DamagedFiles) {
     db->database_handle = -1;
 
     // Counts beyond the in-memory tables are refused.
-    FileSpec too_many;
+    FileShape too_many;
     too_many.index_count_override = 6001;
     EXPECT_EQ(load(make_file(too_many)), LoadResult::too_large);
     std::vector<Byte> extra = make_file(empty);
@@ -150,10 +150,10 @@ TEST_F(DatabaseTest, DamagedFiles) {
     EXPECT_EQ(load(extra), LoadResult::too_large);
 
     // A file shorter than its header says loads what is there and zeros for the rest.
-    FileSpec spec;
-    spec.index = {{100, 0}, {400, 2}};
-    spec.slot_count = 3;
-    std::vector<Byte> cut = make_file(spec);
+    FileShape shape;
+    shape.index = {{100, 0}, {400, 2}};
+    shape.slot_count = 3;
+    std::vector<Byte> cut = make_file(shape);
     cut.resize(5490 + 4);
     ASSERT_EQ(load(cut), LoadResult::loaded);
     EXPECT_EQ(db->key_index[0].key, 100);
