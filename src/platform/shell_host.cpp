@@ -91,23 +91,6 @@ struct ShellHost {
     char output[output_chunk];
 };
 
-std::int64_t now_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void terminal_size(int fd, int& rows, int& columns) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows = size.ws_row;
-        columns = size.ws_col;
-    } else {
-        rows = fallback_rows;
-        columns = fallback_columns;
-    }
-}
-
 void write_to_terminal(const char* bytes, std::size_t count, void* context) {
     write_all(static_cast<ShellHost*>(context)->output_fd, bytes, count);
 }
@@ -165,7 +148,7 @@ bool next_input_unit(ShellHost& host, InputUnit& unit) {
         host.incomplete_since = -1;
         return result == DecodeResult::key;
     }
-    const std::int64_t now = now_ms();
+    const std::int64_t now = monotonic_ms();
     if (host.incomplete_since < 0) host.incomplete_since = now;
     if (now - host.incomplete_since < key_decoder_wait_ms(host.decoder)) return false;
     host.incomplete_since = -1;
@@ -175,7 +158,8 @@ bool next_input_unit(ShellHost& host, InputUnit& unit) {
 // How long a poll may wait before an incomplete sequence is due (-1: for ever).
 int input_timeout(const ShellHost& host) {
     if (host.incomplete_since < 0) return -1;
-    const std::int64_t left = host.incomplete_since + key_decoder_wait_ms(host.decoder) - now_ms();
+    const std::int64_t left =
+        host.incomplete_since + key_decoder_wait_ms(host.decoder) - monotonic_ms();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -217,7 +201,10 @@ void handle_wake(ShellHost& host) {
     const bool continued = take_terminal_wakeups();
     int rows = 0;
     int columns = 0;
-    terminal_size(host.output_fd, rows, columns);
+    if (!read_terminal_size(host.output_fd, rows, columns)) {
+        rows = fallback_rows;
+        columns = fallback_columns;
+    }
     if (rows != host.rows || columns != host.columns) {
         host.rows = rows;
         host.columns = columns;
@@ -335,7 +322,7 @@ void host_feed(Pc&, bool wait, void* context) {
     ShellHost& host = *static_cast<ShellHost*>(context);
     if (!host.reading) return;
     if (!wait) {
-        const std::int64_t now = now_ms();
+        const std::int64_t now = monotonic_ms();
         if (now - host.last_poll < poll_interval_ms) return;
         host.last_poll = now;
         show_screen(host);
@@ -463,7 +450,10 @@ int run_shell_host(Pc& pc, const ShellHostOptions& options) {
         std::fprintf(stderr, "tolm: %s; programs in the shell will not find the resident copy\n",
                      error);
     }
-    terminal_size(host.output_fd, host.rows, host.columns);
+    if (!read_terminal_size(host.output_fd, host.rows, host.columns)) {
+        host.rows = fallback_rows;
+        host.columns = fallback_columns;
+    }
     if (!open_key_decoder(host.decoder, std::getenv("TERM")) ||
         !open_shell_screen(host.model, host.rows, host.columns)) {
         close_host(host);

@@ -22,23 +22,6 @@ constexpr std::int64_t poll_interval_ms = 10;
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-std::int64_t now_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void terminal_size(int fd, int& rows, int& columns) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0) {
-        rows = size.ws_row;
-        columns = size.ws_col;
-    } else {
-        rows = 0;
-        columns = 0;
-    }
-}
-
 void write_to_terminal(const char* bytes, std::size_t count, void* context) {
     write_all(static_cast<Terminal*>(context)->output_fd, bytes, count);
 }
@@ -59,7 +42,7 @@ void collect_keys(Terminal& terminal) {
             terminal.incomplete_since = -1;
             return;
         }
-        const std::int64_t now = now_ms();
+        const std::int64_t now = monotonic_ms();
         if (terminal.incomplete_since < 0) terminal.incomplete_since = now;
         if (now - terminal.incomplete_since < key_decoder_wait_ms(terminal.decoder)) return;
         terminal.incomplete_since = -1;
@@ -89,7 +72,7 @@ void handle_wake(Terminal& terminal) {
     take_terminal_wakeups();
     int rows = 0;
     int columns = 0;
-    terminal_size(terminal.output_fd, rows, columns);
+    if (!read_terminal_size(terminal.output_fd, rows, columns)) rows = columns = 0;
     resize_renderer(terminal.renderer, rows, columns);
 }
 
@@ -104,7 +87,7 @@ void wait_for_input(Terminal& terminal, int timeout_ms) {
 void terminal_feed(Pc& pc, bool wait, void* context) {
     Terminal& terminal = *static_cast<Terminal*>(context);
     if (!wait) {
-        const std::int64_t now = now_ms();
+        const std::int64_t now = monotonic_ms();
         if (now - terminal.last_poll < poll_interval_ms) return;
         terminal.last_poll = now;
         paint(terminal.renderer, pc);
@@ -119,7 +102,7 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
         int timeout = -1;
         if (terminal.incomplete_since >= 0) {
             const std::int64_t left =
-                terminal.incomplete_since + key_decoder_wait_ms(terminal.decoder) - now_ms();
+                terminal.incomplete_since + key_decoder_wait_ms(terminal.decoder) - monotonic_ms();
             timeout = left > 0 ? static_cast<int>(left) : 0;
         }
         wait_for_input(terminal, timeout);
@@ -143,7 +126,7 @@ bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
 
     int rows = 0;
     int columns = 0;
-    terminal_size(output_fd, rows, columns);
+    if (!read_terminal_size(output_fd, rows, columns)) rows = columns = 0;
     start_renderer(terminal.renderer, write_to_terminal, &terminal, rows, columns);
     pc.keyboard.feed = terminal_feed;
     pc.keyboard.feed_context = &terminal;

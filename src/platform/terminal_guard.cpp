@@ -1,5 +1,8 @@
 #include "platform/terminal_guard.h"
 
+#include <sys/ioctl.h>
+#include <time.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -197,6 +200,20 @@ bool take_terminal_wakeups() {
     const bool continued = held.continued != 0;
     held.continued = 0;
     return continued;
+}
+
+std::int64_t monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool read_terminal_size(int fd, int& rows, int& columns) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    rows = size.ws_row;
+    columns = size.ws_col;
+    return true;
 }
 
 }  // namespace tolm

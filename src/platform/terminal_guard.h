@@ -10,6 +10,8 @@
 
 #include <termios.h>
 
+#include <cstdint>
+
 namespace tolm {
 
 struct TerminalHold {
@@ -23,6 +25,12 @@ struct TerminalHold {
     // must be async-signal-safe; may be null.
     void (*on_release)();
 };
+
+// Milliseconds of the monotonic clock.
+std::int64_t monotonic_ms();
+
+// The size of the terminal on fd; false, with rows and columns left alone, when it has none.
+bool read_terminal_size(int fd, int& rows, int& columns);
 
 // Takes the terminal on input_fd and output_fd; false (nothing changed) when they are not a
 // terminal, a terminal is already held, or it cannot be set up.
