@@ -14,40 +14,15 @@
 #include <string>
 #include <thread>
 
+#include "support/tmux.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-// Runs a shell command and gives its standard output.
-std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-    pclose(pipe);
-    return output;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using tolm::quoted;
+using tolm::read_text_file;
+using tolm::run_command;
+using tolm::Tmux;
 
 // True once condition holds; false after twenty seconds without it.
 bool eventually(const std::function<bool()>& condition) {
@@ -58,40 +33,6 @@ bool eventually(const std::function<bool()>& condition) {
     }
     return false;
 }
-
-// A tmux server of its own running one shell command in a window of the given size.
-class Tmux {
-  public:
-    Tmux(const std::string& command, int columns, int rows) {
-        static int sessions = 0;
-        socket_ = "tolm-host-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-        tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " +
-             std::to_string(rows) + " " + quoted(command));
-    }
-    ~Tmux() { tmux("kill-server"); }
-
-    std::string tmux(const std::string& arguments) const {
-        return run(std::string(TMUX_PATH) + " -L " + socket_ + " -f /dev/null " + arguments +
-                   " 2>&1");
-    }
-    std::string screen() const { return tmux("capture-pane -p -t main"); }
-    // The screen with its colours and attributes as escape sequences.
-    std::string styled_screen() const { return tmux("capture-pane -p -e -t main"); }
-    void keys(const std::string& names) const { tmux("send-keys -t main " + names); }
-    void type(const std::string& text) const { tmux("send-keys -t main -l -- " + quoted(text)); }
-    std::string display(const std::string& format) const {
-        std::string out = tmux("display-message -p -t main " + quoted(format));
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
-    }
-    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
-    bool wait_for(const std::string& text) const {
-        return eventually([&] { return shows(text); });
-    }
-
-  private:
-    std::string socket_;
-};
 
 // capture-pane drops blanks at the end of a line.
 constexpr const char* prompt = "sh$";
@@ -129,8 +70,8 @@ class ShellHost : public ::testing::Test {
         EXPECT_TRUE(fs::is_empty(folder / "tolm"));
         EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
         ASSERT_TRUE(eventually([&] { return fs::exists(folder / "after"); }));
-        EXPECT_FALSE(read_file(folder / "before").empty());
-        EXPECT_EQ(read_file(folder / "after"), read_file(folder / "before"));
+        EXPECT_FALSE(read_text_file(folder / "before").empty());
+        EXPECT_EQ(read_text_file(folder / "after"), read_text_file(folder / "before"));
     }
 
     fs::path folder;
@@ -215,7 +156,7 @@ TEST_F(ShellHost, InputReachesTheShellByteForByte) {
     std::string hex;
     EXPECT_TRUE(eventually([&] {
         hex.clear();
-        std::istringstream words(read_file(folder / "typed.hex"));
+        std::istringstream words(read_text_file(folder / "typed.hex"));
         std::string word;
         while (words >> word) hex += word + " ";
         return hex.find("0a") != std::string::npos;
@@ -250,7 +191,7 @@ TEST_F(ShellHost, ASignalEndsTheHostWithTheTerminalPutBack) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal_number);
         auto tmux = start_host();
-        const pid_t host = std::stoi(read_file(folder / "pid"));
+        const pid_t host = std::stoi(read_text_file(folder / "pid"));
         ASSERT_GT(host, 0);
         // With the window up, so that there is something to put back.
         tmux->keys("M-j");
@@ -271,7 +212,7 @@ TEST_F(ShellHost, InstallationCheckFindsTheResidentCopyOnlyFromInsideItsShell) {
     EXPECT_FALSE(tmux->shows("not resident")) << tmux->screen();
 
     // Anywhere else, even while the host runs, the check finds nothing.
-    EXPECT_EQ(run("env -u TOLM_RESIDENT " + quoted(HOST_PROGRAM) + " check"),
+    EXPECT_EQ(run_command("env -u TOLM_RESIDENT " + quoted(HOST_PROGRAM) + " check"),
               "not resident, others kept\n");
 }
 

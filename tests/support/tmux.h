@@ -62,18 +62,24 @@ class Tmux {
                            arguments + " 2>&1");
     }
     std::string screen() const { return tmux("capture-pane -p -t main"); }
+    // The screen with its colours and attributes as escape sequences.
+    std::string styled_screen() const { return tmux("capture-pane -p -e -t main"); }
     void keys(const std::string& names) const { tmux("send-keys -t main " + names); }
+    // Types text literally, whatever key names it holds.
+    void type(const std::string& text) const { tmux("send-keys -t main -l -- " + quoted(text)); }
     std::string display(const std::string& format) const {
         std::string out = tmux("display-message -p -t main " + quoted(format));
         while (!out.empty() && out.back() == '\n') out.pop_back();
         return out;
     }
 
-    // True once the screen shows text; false after ten seconds without it.
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+
+    // True once the screen shows text; false after twenty seconds without it.
     bool wait_for(const std::string& text) const {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < give_up) {
-            if (screen().find(text) != std::string::npos) return true;
+            if (shows(text)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
