@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/bios_video.h"
-#include "platform/memory.h"
-#include "platform/pc.h"
-#include "platform/renderer.h"
+#include "pc/bios_video.h"
+#include "pc/memory.h"
+#include "pc/pc.h"
+#include "terminal/renderer.h"
 
 namespace {
 

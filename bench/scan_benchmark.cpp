@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "dict/dos_files.h"
-#include "lookup/display.h"
-#include "lookup/scan_mode.h"
+#include "calls/dos_file_service.h"
+#include "calls/key_codes.h"
+#include "calls/screen.h"
+#include "pc/dos.h"
+#include "pc/dos_path.h"
+#include "pc/pc.h"
+#include "pc/us_keyboard.h"
 #include "phonetic/text.h"
-#include "platform/dos.h"
-#include "platform/dos_path.h"
-#include "platform/pc.h"
-#include "platform/screen.h"
-#include "platform/us_keyboard.h"
-#include "session/key_codes.h"
-#include "session/program_state.h"
-#include "session/window.h"
+#include "window/display.h"
+#include "window/program_state.h"
+#include "window/scan_mode.h"
+#include "window/window.h"
 
 namespace tolm {
 namespace {

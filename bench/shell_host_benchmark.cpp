@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/pc.h"
-#include "platform/shell_host.h"
+#include "host/shell_host.h"
+#include "pc/pc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "startup/command_tail.h"
 
-#include "platform/memory.h"
-#include "platform/pc.h"
+#include "pc/memory.h"
+#include "pc/pc.h"
 
 namespace tolm {
 

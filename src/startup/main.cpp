@@ -16,16 +16,16 @@
 
 #include <cstdio>
 
-#include "platform/console.h"
-#include "platform/dos.h"
-#include "platform/dos_path.h"
-#include "platform/pc.h"
-#include "platform/resident_proxy.h"
-#include "platform/shell_host.h"
-#include "platform/terminal.h"
-#include "session/program_state.h"
+#include "calls/console.h"
+#include "host/resident_proxy.h"
+#include "host/shell_host.h"
+#include "pc/dos.h"
+#include "pc/dos_path.h"
+#include "pc/pc.h"
 #include "startup/command_tail.h"
 #include "startup/startup.h"
+#include "terminal/terminal.h"
+#include "window/program_state.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "calls/console.h"
+#include "host/resident_link.h"
+#include "pc/bios_keyboard.h"
+#include "pc/interrupts.h"
+#include "pc/pc.h"
 #include "phonetic/text.h"
-#include "platform/bios_keyboard.h"
-#include "platform/console.h"
-#include "platform/interrupts.h"
-#include "platform/pc.h"
-#include "platform/resident_link.h"
-#include "session/program_state.h"
+#include "window/program_state.h"
 
 namespace tolm {
 

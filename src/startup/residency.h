@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/memory.h"
-#include "session/session.h"
+#include "pc/memory.h"
+#include "window/session.h"
 
 namespace tolm {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dict/dos_files.h"
+#include "calls/console.h"
+#include "calls/dos_file_service.h"
+#include "pc/interrupts.h"
+#include "pc/pc.h"
 #include "phonetic/text.h"
-#include "platform/console.h"
-#include "platform/interrupts.h"
-#include "platform/pc.h"
-#include "session/program_state.h"
 #include "startup/command_tail.h"
+#include "window/program_state.h"
 
 namespace tolm {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "session/session.h"
 #include "startup/residency.h"
+#include "window/session.h"
 
 namespace tolm {
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "platform/bios_keyboard.h"
-#include "platform/interrupts.h"
-#include "platform/resident_link.h"
-#include "platform/us_keyboard.h"
-#include "session/key_codes.h"
-#include "session/key_script.h"
+#include "calls/key_codes.h"
+#include "host/resident_link.h"
+#include "pc/bios_keyboard.h"
+#include "pc/interrupts.h"
+#include "pc/us_keyboard.h"
 #include "startup_fixture.h"
+#include "window/key_script.h"
 
 namespace tolm {
 namespace {

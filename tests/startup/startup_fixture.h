@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "session/session_fixture.h"
 #include "startup/command_tail.h"
 #include "startup/startup.h"
+#include "window/session_fixture.h"
 
 namespace tolm {
 

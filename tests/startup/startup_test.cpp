@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/interrupts.h"
-#include "platform/resident_link.h"
+#include "host/resident_link.h"
+#include "pc/interrupts.h"
 #include "startup_fixture.h"
 
 namespace tolm {

@@ -1,0 +1,510 @@
+#include "host/shell_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "host/resident_link.h"
+#include "host/shell_process.h"
+#include "host/shell_screen.h"
+#include "host/shell_screen_paint.h"
+#include "host/shell_screen_video.h"
+#include "pc/interrupts.h"
+#include "pc/pc.h"
+#include "terminal/code_page_437.h"
+#include "terminal/fd_write.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+#include "terminal/terminal_guard.h"
+
+namespace tolm {
+
+namespace {
+
+// Bytes waiting for the shell to take them.
+constexpr std::size_t to_shell_capacity = 65536;
+// Shell output read before it is passed on.
+constexpr std::size_t output_chunk = 65536;
+// Polls of the keyboard by a pop-up look at the terminal at most this often.
+constexpr std::int64_t poll_interval_ms = 10;
+
+// Reads of output once the shell has ended, at most.
+constexpr int drain_limit_reads = 64;
+
+constexpr int fallback_rows = 24;
+constexpr int fallback_columns = 80;
+
+// The shell's screen is the user's own: nothing is sent on taking the terminal, and on the way
+// out only what a pop-up may have changed is put back.
+constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
+
+struct ShellHost {
+    Pc* pc;
+    int input_fd;
+    int output_fd;
+    int rows;
+    int columns;
+    ShellProcess shell;
+    ShellScreen model;
+    KeyDecoder decoder;
+    Renderer renderer;
+    ResidentLink link;
+
+    // Since when the decoder holds an incomplete sequence (milliseconds, monotonic), or -1.
+    std::int64_t incomplete_since;
+
+    char to_shell[to_shell_capacity];
+    std::size_t to_shell_length;
+
+    // The shell's screen as written into video memory before the current read, and the model
+    // change it was made from.
+    std::uint8_t shell_cells[text_page_bytes];
+    bool shell_cells_made;
+    unsigned long shell_cells_change;
+    std::uint8_t shell_cells_mode;
+
+    // The key last put into the BIOS queue and the bytes typed for it.
+    KeyStroke handed_key;
+    char handed_bytes[key_decoder_capacity];
+    std::size_t handed_length;
+
+    // Inside the host's own INT 16h read.
+    bool reading;
+    // The terminal shows video memory (a pop-up) rather than the shell.
+    bool window_shown;
+    std::int64_t last_poll;
+
+    bool input_closed;
+    bool output_closed;
+    bool shell_ended;
+
+    char output[output_chunk];
+};
+
+void write_to_terminal(const char* bytes, std::size_t count, void* context) {
+    write_all(static_cast<ShellHost*>(context)->output_fd, bytes, count);
+}
+
+bool shell_gone(const ShellHost& host) {
+    return host.shell_ended || host.output_closed;
+}
+
+// --- Bytes for the shell -------------------------------------------------------------------
+
+// Units are only decoded while the largest one fits.
+bool room_for_unit(const ShellHost& host) {
+    return to_shell_capacity - host.to_shell_length >= key_decoder_capacity;
+}
+
+void send_to_shell(ShellHost& host, const char* bytes, std::size_t count) {
+    if (count > to_shell_capacity - host.to_shell_length) return;
+    std::memcpy(host.to_shell + host.to_shell_length, bytes, count);
+    host.to_shell_length += count;
+}
+
+void flush_to_shell(ShellHost& host) {
+    const ssize_t written = write(host.shell.master_fd, host.to_shell, host.to_shell_length);
+    if (written <= 0) {
+        // A shell that is gone takes nothing more.
+        if (written < 0 && errno != EAGAIN && errno != EINTR) host.to_shell_length = 0;
+        return;
+    }
+    const auto count = static_cast<std::size_t>(written);
+    std::memmove(host.to_shell, host.to_shell + count, host.to_shell_length - count);
+    host.to_shell_length -= count;
+}
+
+// --- Terminal input --------------------------------------------------------------------------
+
+void read_input(ShellHost& host) {
+    char bytes[key_decoder_capacity];
+    std::size_t room = key_decoder_room(host.decoder);
+    if (room > sizeof bytes) room = sizeof bytes;
+    if (room == 0) return;
+    const ssize_t got = read(host.input_fd, bytes, room);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got <= 0) {
+        host.input_closed = true;
+        return;
+    }
+    feed_key_decoder(host.decoder, bytes, static_cast<std::size_t>(got));
+}
+
+// The next decoded unit of input; an incomplete sequence counts as it stands once the rest has
+// not come in time (a lone Esc is the Esc key).
+bool next_input_unit(ShellHost& host, InputUnit& unit) {
+    const DecodeResult result = next_unit(host.decoder, unit);
+    if (result != DecodeResult::incomplete) {
+        host.incomplete_since = -1;
+        return result == DecodeResult::key;
+    }
+    const std::int64_t now = monotonic_ms();
+    if (host.incomplete_since < 0) host.incomplete_since = now;
+    if (now - host.incomplete_since < key_decoder_wait_ms(host.decoder)) return false;
+    host.incomplete_since = -1;
+    return flush_unit(host.decoder, unit);
+}
+
+// How long a poll may wait before an incomplete sequence is due (-1: for ever).
+int input_timeout(const ShellHost& host) {
+    if (host.incomplete_since < 0) return -1;
+    const std::int64_t left =
+        host.incomplete_since + key_decoder_wait_ms(host.decoder) - monotonic_ms();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void hand_key(ShellHost& host, const InputUnit& unit) {
+    std::memcpy(host.handed_bytes, unit.bytes, unit.byte_count);
+    host.handed_length = unit.byte_count;
+    host.handed_key = unit.key;
+    push_key(*host.pc, unit.key);
+}
+
+// --- Shell output and the other events -------------------------------------------------------
+
+// Reads what the shell wrote (as much as is there, up to a chunk) and passes it on.
+void read_shell_output(ShellHost& host) {
+    std::size_t length = 0;
+    while (length < sizeof host.output) {
+        const ssize_t got =
+            read(host.shell.master_fd, host.output + length, sizeof host.output - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno == EAGAIN) break;
+        if (got <= 0) {
+            // EIO: every process of the shell's terminal has let go of it.
+            host.output_closed = true;
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    if (length == 0) return;
+    if (!host.window_shown) write_all(host.output_fd, host.output, length);
+    feed_shell_screen(host.model, host.output, length);
+}
+
+void show_shell(ShellHost& host) {
+    paint_shell_screen(host.model, write_to_terminal, &host);
+    host.window_shown = false;
+}
+
+void handle_wake(ShellHost& host) {
+    const bool continued = take_terminal_wakeups();
+    int rows = 0;
+    int columns = 0;
+    if (!read_terminal_size(host.output_fd, rows, columns)) {
+        rows = fallback_rows;
+        columns = fallback_columns;
+    }
+    if (rows != host.rows || columns != host.columns) {
+        host.rows = rows;
+        host.columns = columns;
+        resize_shell_process(host.shell, rows, columns);
+        resize_shell_screen(host.model, rows, columns);
+        resize_renderer(host.renderer, rows, columns);
+    }
+    if (!continued) return;
+    // What the terminal showed may have been overwritten while the host was stopped.
+    if (host.window_shown) {
+        resize_renderer(host.renderer, rows, columns);
+    } else {
+        show_shell(host);
+    }
+}
+
+// Waits up to timeout_ms (-1: for ever) for something to happen and handles what came.
+void pump(ShellHost& host, int timeout_ms) {
+    enum { input, master, wake, shell_end, link, watched_count };
+    pollfd watched[watched_count] = {};
+    const bool room = key_decoder_room(host.decoder) > 0;
+    watched[input] = {host.input_closed || !room ? -1 : host.input_fd, POLLIN, 0};
+    short master_events = host.output_closed ? 0 : POLLIN;
+    if (host.to_shell_length > 0) master_events |= POLLOUT;
+    watched[master] = {master_events != 0 ? host.shell.master_fd : -1, master_events, 0};
+    watched[wake] = {terminal_wake_fd(), POLLIN, 0};
+    watched[shell_end] = {host.shell_ended ? -1 : host.shell.end_fd, POLLIN, 0};
+    watched[link] = {host.link.listen_fd, POLLIN, 0};
+    if (poll(watched, watched_count, timeout_ms) <= 0) return;
+
+    if ((watched[wake].revents & POLLIN) != 0) handle_wake(host);
+    if ((watched[master].revents & POLLOUT) != 0) flush_to_shell(host);
+    if ((watched[master].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_shell_output(host);
+    if ((watched[input].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(host);
+    if ((watched[shell_end].revents & POLLIN) != 0) host.shell_ended = true;
+    if ((watched[link].revents & POLLIN) != 0) serve_resident_link(host.link, *host.pc);
+}
+
+// --- Reading keys through the PC -------------------------------------------------------------
+
+// Writes the shell's screen into video memory and puts the BIOS cursor where the shell has it.
+void load_shell_screen(ShellHost& host) {
+    Pc& pc = *host.pc;
+    const std::uint8_t mode = pc.bios_video.mode;
+    if (!host.shell_cells_made || host.shell_cells_change != host.model.changes ||
+        host.shell_cells_mode != mode) {
+        shell_screen_cells(host.model, mode, host.shell_cells);
+        host.shell_cells_made = true;
+        host.shell_cells_change = host.model.changes;
+        host.shell_cells_mode = mode;
+    }
+    if (std::memcmp(video_page_cells(pc, 0), host.shell_cells, text_page_bytes) != 0) {
+        copy_to_memory(pc, video_page_address(pc, 0), host.shell_cells, text_page_bytes);
+    }
+    const VTermPos cursor = shell_cursor(host.model);
+    const int row = cursor.row < text_rows ? cursor.row : text_rows - 1;
+    const int column = cursor.col < text_columns ? cursor.col : text_columns - 1;
+    CpuRegisters registers{};
+    registers.ax = make_word(0x02, 0);
+    registers.dx = make_word(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+    raise_interrupt(pc, 0x10, registers);
+}
+
+// Makes the terminal show what the read's screen is now: video memory when a pop-up is up,
+// else the shell.
+void show_screen(ShellHost& host) {
+    const bool window_up =
+        std::memcmp(video_page_cells(*host.pc, 0), host.shell_cells, text_page_bytes) != 0;
+    if (window_up) {
+        if (!host.window_shown) {
+            // The shell wrote to the terminal since the renderer last painted.
+            resize_renderer(host.renderer, host.rows, host.columns);
+            host.window_shown = true;
+        }
+        paint(host.renderer, *host.pc);
+    } else if (host.window_shown) {
+        show_shell(host);
+    }
+}
+
+// The terminal is gone while a pop-up waits for a key that cannot come.
+[[noreturn]] void end_on_hang_up(ShellHost& host) {
+    close(host.shell.master_fd);
+    release_terminal();
+    std::_Exit(128 + SIGHUP);
+}
+
+// Puts the next key typed into the BIOS queue for a read that wants more; false when there is
+// none yet. Input that is no key goes to the shell, or nowhere while a pop-up has the keyboard.
+bool key_for_read(ShellHost& host) {
+    if (queued_keys(*host.pc) > 0) return true;
+    InputUnit unit{};
+    // While a pop-up has the keyboard nothing goes to the shell, so a full queue does not hold
+    // its keys up.
+    while ((host.window_shown || room_for_unit(host)) && next_input_unit(host, unit)) {
+        if (unit.is_key) {
+            hand_key(host, unit);
+            return true;
+        }
+        if (!host.window_shown) send_to_shell(host, unit.bytes, unit.byte_count);
+    }
+    if ((shell_gone(host) || host.input_closed) && !host.window_shown) {
+        // Nobody is left to type for, or to type: the read ends with no key.
+        host.handed_length = 0;
+        push_key(*host.pc, KeyStroke{0, 0});
+        return true;
+    }
+    if (host.input_closed) end_on_hang_up(host);
+    return false;
+}
+
+// The PC's keyboard feed while the host runs: only the host's own reads get keys, and a read
+// that asks for more than the key it was handed is a pop-up's.
+void host_feed(Pc&, bool wait, void* context) {
+    ShellHost& host = *static_cast<ShellHost*>(context);
+    if (!host.reading) return;
+    if (!wait) {
+        const std::int64_t now = monotonic_ms();
+        if (now - host.last_poll < poll_interval_ms) return;
+        host.last_poll = now;
+        show_screen(host);
+        pump(host, 0);
+        key_for_read(host);
+        return;
+    }
+    for (;;) {
+        show_screen(host);
+        if (key_for_read(host)) return;
+        pump(host, input_timeout(host));
+    }
+}
+
+// Sends the shell what was typed for the key a read returned: the bytes typed for the key the
+// host handed over, or the key's character for a key the host did not type.
+void forward_key(ShellHost& host, std::uint16_t word) {
+    if (host.handed_length > 0 && word == host.handed_key.word) {
+        send_to_shell(host, host.handed_bytes, host.handed_length);
+    } else if (low_byte(word) != 0) {
+        char utf8[4];
+        const std::uint8_t character = low_byte(word);
+        std::size_t count = 1;
+        if (character < 0x80) {
+            utf8[0] = static_cast<char>(character);
+        } else {
+            count = encode_utf8(code_page_437[character], utf8);
+        }
+        send_to_shell(host, utf8, count);
+    }
+    host.handed_length = 0;
+}
+
+void read_key_through_pc(ShellHost& host, const InputUnit& unit) {
+    hand_key(host, unit);
+    load_shell_screen(host);
+    CpuRegisters registers{};
+    registers.ax = make_word(0x00, 0);
+    host.reading = true;
+    raise_interrupt(*host.pc, 0x16, registers);
+    host.reading = false;
+    if (host.window_shown) show_shell(host);
+    forward_key(host, registers.ax);
+}
+
+// Passes every unit of input decoded so far on: keys through the PC, the rest straight on.
+void relay_input(ShellHost& host) {
+    InputUnit unit{};
+    while (!shell_gone(host) && room_for_unit(host) && next_input_unit(host, unit)) {
+        if (unit.is_key) {
+            read_key_through_pc(host, unit);
+        } else {
+            send_to_shell(host, unit.bytes, unit.byte_count);
+        }
+    }
+}
+
+// What the shell wrote before it ended still reaches the terminal (up to a limit, for a
+// process it left behind that keeps writing).
+void drain_shell_output(ShellHost& host) {
+    for (int reads = 0; reads < drain_limit_reads && !host.output_closed; ++reads) {
+        pollfd readable{host.shell.master_fd, POLLIN, 0};
+        if (poll(&readable, 1, 0) <= 0) break;
+        read_shell_output(host);
+    }
+}
+
+// The model must know every cell the terminal shows, and it knows nothing of what was there
+// before: the shell starts on a blank screen, as in a terminal multiplexer, and what was there
+// scrolls up into the terminal's scrollback rather than being cleared away.
+void start_on_a_fresh_screen(ShellHost& host, const char* greeting) {
+    char bytes[32];
+    const int length = std::snprintf(bytes, sizeof bytes, "\x1b[0m\x1b[%d;1H", host.rows);
+    if (length > 0) write_all(host.output_fd, bytes, static_cast<std::size_t>(length));
+    const std::string line_feeds(static_cast<std::size_t>(host.rows), '\n');
+    write_all(host.output_fd, line_feeds.data(), line_feeds.size());
+    write_all(host.output_fd, "\x1b[H", 3);
+    if (greeting == nullptr) return;
+    // The terminal's output is raw: a new line needs a carriage return too.
+    std::string text;
+    for (const char* c = greeting; *c != '\0'; ++c) {
+        if (*c == '\n') text += '\r';
+        text += *c;
+    }
+    write_all(host.output_fd, text.data(), text.size());
+    feed_shell_screen(host.model, text.data(), text.size());
+}
+
+void console_to_screen(std::uint8_t byte, void* context) {
+    Pc& pc = *static_cast<Pc*>(context);
+    CpuRegisters registers{};
+    registers.ax = make_word(0x0E, byte);
+    registers.bx = make_word(pc.bios_video.active_page, 0);
+    raise_interrupt(pc, 0x10, registers);
+}
+
+int fail(const char* reason) {
+    std::fprintf(stderr, "tolm: %s\n", reason);
+    return shell_host_failed;
+}
+
+void close_host(ShellHost& host) {
+    close_resident_link(host.link);
+    close_shell_screen(host.model);
+    close_key_decoder(host.decoder);
+}
+
+}  // namespace
+
+int run_shell_host(Pc& pc, const ShellHostOptions& options) {
+    if (isatty(options.input_fd) == 0 || isatty(options.output_fd) == 0) {
+        return fail("the resident copy needs a terminal as its input and output");
+    }
+    auto owner = std::make_unique<ShellHost>();
+    ShellHost& host = *owner;
+    host.pc = &pc;
+    host.input_fd = options.input_fd;
+    host.output_fd = options.output_fd;
+    host.incomplete_since = -1;
+    host.link.listen_fd = -1;
+    host.shell = ShellProcess{-1, -1, -1};
+
+    char error[256];
+    if (options.offer_resident_link && !open_resident_link(host.link, error, sizeof error)) {
+        std::fprintf(stderr, "tolm: %s; programs in the shell will not find the resident copy\n",
+                     error);
+    }
+    if (!read_terminal_size(host.output_fd, host.rows, host.columns)) {
+        host.rows = fallback_rows;
+        host.columns = fallback_columns;
+    }
+    if (!open_key_decoder(host.decoder, std::getenv("TERM")) ||
+        !open_shell_screen(host.model, host.rows, host.columns)) {
+        close_host(host);
+        return fail("cannot set up the terminal libraries");
+    }
+    const TerminalHold hold{"", leave_sequence, false, remove_resident_socket};
+    if (!hold_terminal(host.input_fd, host.output_fd, hold)) {
+        close_host(host);
+        return fail("cannot take over the terminal");
+    }
+
+    const char* shell = std::getenv("SHELL");
+    const char* const default_command[] = {shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh",
+                                           nullptr};
+    // A copy resident further out is not this shell's: only this copy's link is named.
+    const ExtraVariable variable{resident_variable,
+                                 host.link.listen_fd >= 0 ? host.link.path : nullptr};
+    if (!start_shell_process(
+            host.shell, options.command != nullptr ? options.command : default_command,
+            held_terminal_saved_mode(), host.rows, host.columns, variable, error, sizeof error)) {
+        release_terminal();
+        close_host(host);
+        return fail(error);
+    }
+    start_renderer(host.renderer, write_to_terminal, &host, host.rows, host.columns);
+    start_on_a_fresh_screen(host, options.greeting);
+
+    const KeyboardFeed previous_feed = pc.keyboard.feed;
+    void* const previous_feed_context = pc.keyboard.feed_context;
+    const ConsoleOutput previous_console = pc.dos.console_output;
+    void* const previous_console_context = pc.dos.console_context;
+    pc.keyboard.feed = host_feed;
+    pc.keyboard.feed_context = &host;
+    pc.dos.console_output = console_to_screen;
+    pc.dos.console_context = &pc;
+
+    for (;;) {
+        relay_input(host);
+        if (shell_gone(host) || host.input_closed) break;
+        pump(host, input_timeout(host));
+    }
+    drain_shell_output(host);
+    const int status = finish_shell_process(host.shell);
+
+    pc.keyboard.feed = previous_feed;
+    pc.keyboard.feed_context = previous_feed_context;
+    pc.dos.console_output = previous_console;
+    pc.dos.console_context = previous_console_context;
+    release_terminal();
+    close_host(host);
+    return status;
+}
+
+}  // namespace tolm

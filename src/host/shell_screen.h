@@ -1,0 +1,61 @@
+// A model of the hosted shell's screen: libvterm fed with everything the shell writes.
+//
+// The model has the real terminal's size and keeps its cells, the pen the shell writes with, the
+// cursor with its visibility and shape, and which of the main and alternate screens is shown.
+// Replies a terminal gives to queries are the real terminal's business: the model's are dropped.
+//
+// libvterm moves the whole screen for every line that scrolls, which would make a shell that
+// writes a lot slow to relay. So a long run of plain lines (text, CR, LF, TAB, BS, BEL and
+// colour changes) is not fed line by line where the lines are bound to scroll off again within
+// the run: when the screen scrolls as a whole (no margins), those lines are replaced by clearing
+// the screen, putting the cursor on the last row and setting the colours they set, which leaves
+// the same cells, pen and cursor once the rest of the run has scrolled through.
+#pragma once
+
+#include <cstddef>
+
+#include <vterm.h>
+
+#include "host/output_framing.h"
+
+namespace tolm {
+
+struct ShellScreen {
+    VTerm* vterm;
+    VTermScreen* screen;
+    VTermState* state;
+    int rows;
+    int columns;
+    bool cursor_visible;
+    // Set once the shell chose a cursor shape; until then the terminal's own default holds.
+    bool cursor_shape_set;
+    int cursor_shape;
+    bool cursor_blink;
+    // Counts every change fed in, so that users can tell whether they are up to date.
+    unsigned long changes;
+    // Output bytes passed over rather than fed to libvterm.
+    unsigned long long passed_over;
+    // Where the shell's output stream stands between sequences.
+    OutputFraming framing;
+    // libvterm's replies to the model's own questions while it asks them.
+    bool asking;
+    char reply[64];
+    std::size_t reply_length;
+};
+
+// Starts a blank model of rows x columns; false when libvterm fails. The model must stay where it
+// is until closed (libvterm keeps its address).
+bool open_shell_screen(ShellScreen& model, int rows, int columns);
+void close_shell_screen(ShellScreen& model);
+
+// Feeds what the shell wrote.
+void feed_shell_screen(ShellScreen& model, const char* bytes, std::size_t count);
+
+// The terminal changed size; the cells keep their places, as libvterm resizes.
+void resize_shell_screen(ShellScreen& model, int rows, int columns);
+
+// The cell at row, column (inside the model) and the cursor position.
+VTermScreenCell shell_cell(const ShellScreen& model, int row, int column);
+VTermPos shell_cursor(const ShellScreen& model);
+
+}  // namespace tolm

@@ -1,0 +1,146 @@
+#include "terminal/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "pc/pc.h"
+#include "terminal/fd_write.h"
+#include "terminal/terminal_guard.h"
+
+namespace tolm {
+
+namespace {
+
+// Polls look at the terminal at most this often; keys typed meanwhile wait in the terminal.
+constexpr std::int64_t poll_interval_ms = 10;
+
+constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+
+void write_to_terminal(const char* bytes, std::size_t count, void* context) {
+    write_all(static_cast<Terminal*>(context)->output_fd, bytes, count);
+}
+
+// Moves decoded keys into the key queue while it has room. An incomplete sequence that has
+// waited long enough is taken as it stands (a lone Esc is the Esc key).
+void collect_keys(Terminal& terminal) {
+    Pc& pc = *terminal.pc;
+    while (queued_keys(pc) < key_queue_capacity) {
+        KeyStroke key{};
+        const DecodeResult result = next_key(terminal.decoder, key);
+        if (result == DecodeResult::key) {
+            push_key(pc, key);
+            terminal.incomplete_since = -1;
+            continue;
+        }
+        if (result == DecodeResult::none) {
+            terminal.incomplete_since = -1;
+            return;
+        }
+        const std::int64_t now = monotonic_ms();
+        if (terminal.incomplete_since < 0) terminal.incomplete_since = now;
+        if (now - terminal.incomplete_since < key_decoder_wait_ms(terminal.decoder)) return;
+        terminal.incomplete_since = -1;
+        if (!flush_key(terminal.decoder, key)) return;
+        push_key(pc, key);
+    }
+}
+
+// The terminal is gone: there is no one left to type a key.
+[[noreturn]] void end_of_input() {
+    release_terminal();
+    std::exit(EXIT_FAILURE);
+}
+
+void read_input(Terminal& terminal) {
+    char bytes[256];
+    std::size_t room = key_decoder_room(terminal.decoder);
+    if (room == 0) return;
+    if (room > sizeof bytes) room = sizeof bytes;
+    const ssize_t got = read(terminal.input_fd, bytes, room);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got <= 0) end_of_input();
+    feed_key_decoder(terminal.decoder, bytes, static_cast<std::size_t>(got));
+}
+
+void handle_wake(Terminal& terminal) {
+    take_terminal_wakeups();
+    int rows = 0;
+    int columns = 0;
+    if (!read_terminal_size(terminal.output_fd, rows, columns)) rows = columns = 0;
+    resize_renderer(terminal.renderer, rows, columns);
+}
+
+// Waits up to timeout_ms (-1: for ever) for input or a wake-up and handles what came.
+void wait_for_input(Terminal& terminal, int timeout_ms) {
+    pollfd watched[2] = {{terminal.input_fd, POLLIN, 0}, {terminal_wake_fd(), POLLIN, 0}};
+    if (poll(watched, 2, timeout_ms) <= 0) return;
+    if ((watched[1].revents & POLLIN) != 0) handle_wake(terminal);
+    if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(terminal);
+}
+
+void terminal_feed(Pc& pc, bool wait, void* context) {
+    Terminal& terminal = *static_cast<Terminal*>(context);
+    if (!wait) {
+        const std::int64_t now = monotonic_ms();
+        if (now - terminal.last_poll < poll_interval_ms) return;
+        terminal.last_poll = now;
+        paint(terminal.renderer, pc);
+        wait_for_input(terminal, 0);
+        collect_keys(terminal);
+        return;
+    }
+    for (;;) {
+        collect_keys(terminal);
+        if (queued_keys(pc) > 0) return;
+        paint(terminal.renderer, pc);
+        int timeout = -1;
+        if (terminal.incomplete_since >= 0) {
+            const std::int64_t left =
+                terminal.incomplete_since + key_decoder_wait_ms(terminal.decoder) - monotonic_ms();
+            timeout = left > 0 ? static_cast<int>(left) : 0;
+        }
+        wait_for_input(terminal, timeout);
+    }
+}
+
+}  // namespace
+
+bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
+    if (!open_key_decoder(terminal.decoder, std::getenv("TERM"))) return false;
+    const TerminalHold hold{enter_sequence, leave_sequence, true, nullptr};
+    if (!hold_terminal(input_fd, output_fd, hold)) {
+        close_key_decoder(terminal.decoder);
+        return false;
+    }
+    terminal.pc = &pc;
+    terminal.input_fd = input_fd;
+    terminal.output_fd = output_fd;
+    terminal.incomplete_since = -1;
+    terminal.last_poll = 0;
+
+    int rows = 0;
+    int columns = 0;
+    if (!read_terminal_size(output_fd, rows, columns)) rows = columns = 0;
+    start_renderer(terminal.renderer, write_to_terminal, &terminal, rows, columns);
+    pc.keyboard.feed = terminal_feed;
+    pc.keyboard.feed_context = &terminal;
+    return true;
+}
+
+void close_terminal(Terminal& terminal) {
+    if (terminal.pc != nullptr && terminal.pc->keyboard.feed_context == &terminal) {
+        terminal.pc->keyboard.feed = nullptr;
+        terminal.pc->keyboard.feed_context = nullptr;
+    }
+    release_terminal();
+    close_key_decoder(terminal.decoder);
+    terminal.pc = nullptr;
+}
+
+}  // namespace tolm

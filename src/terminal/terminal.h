@@ -1,0 +1,41 @@
+// The real terminal as the emulated PC's screen and keyboard.
+//
+// open_terminal puts the terminal into raw input mode and the alternate screen, and becomes the
+// PC's keyboard feed: whenever the program waits for a key or polls the keyboard, the displayed
+// page of video memory is painted (only the cells that changed) and the terminal's input is
+// decoded into BIOS keys. A resize repaints everything; a terminal smaller than 80x25 shows a
+// message instead of the screen. The terminal is put back by close_terminal and on every other
+// way out: exit, SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGABRT (the signal then ends the process
+// as it would have); Ctrl+Z suspends with the terminal put back and repaints on return. One
+// terminal can be open at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+
+namespace tolm {
+
+struct Pc;
+
+struct Terminal {
+    Pc* pc;
+    int input_fd;
+    int output_fd;
+    Renderer renderer;
+    KeyDecoder decoder;
+    // When the decoder was left holding an incomplete sequence (milliseconds, monotonic), or -1.
+    std::int64_t incomplete_since;
+    // When a poll last looked at the terminal.
+    std::int64_t last_poll;
+};
+
+// Takes over the terminal on input_fd and output_fd for pc; false (nothing changed) when they are
+// not a terminal or it cannot be set up.
+bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
+
+// Puts the terminal back as it was and detaches from the PC's keyboard.
+void close_terminal(Terminal& terminal);
+
+}  // namespace tolm

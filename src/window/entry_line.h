@@ -1,0 +1,36 @@
+// The entry line: the one-line editor of the entry field at row 1, columns 14 to 34.
+//
+// In look-up mode it also hands the browse and scan keys over when they are the first key on an
+// empty field; in search-text mode (the scan's) it reads a text only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "window/colour_scheme.h"
+
+namespace tolm {
+
+struct Pc;
+
+enum EntryResult : std::int16_t {
+    exit_session = 0,  // Esc on an empty field
+    browse_key = 1,    // look-up mode: Right, Left, '4' or '6' first; the key in text[0]
+    scan_key = 2,      // look-up mode: Up, Down, '8' or '2' first; the key in text[0]
+    word_entered = 3,  // a word ended by Enter or by its 21st character, NUL-terminated in text
+};
+
+enum EntryMode { lookup_mode = 0, search_text_mode = 1 };
+
+inline constexpr std::int16_t entry_text_max = 21;
+// Room the caller's text needs: 21 characters and the NUL.
+inline constexpr std::size_t entry_text_size = entry_text_max + 1;
+
+// Reads a word into text (entry_text_size bytes at least), echoing it in the entry field. A word
+// begins with a letter and goes on with letters, apostrophes, hyphens and blanks. On
+// word_entered the text is lower-cased in look-up mode, or loses its trailing blanks in
+// search-text mode, and the marker field at (1, 38) is blanked. Mode 0 is look-up mode, any other
+// value search-text mode.
+EntryResult read_entry_line(Pc& pc, const ColourScheme& scheme, char* text, int mode);
+
+}  // namespace tolm

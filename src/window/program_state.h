@@ -1,0 +1,33 @@
+// The program's state for its sessions: what start-up sets and loads once, and what every session
+// works on. One instance for the program, kept for the life of the process (a resident copy keeps
+// it from one pop-up to the next); it starts at zero apart from the colours and the closed handle.
+#pragma once
+
+#include <cstdint>
+
+#include "dict/database.h"
+#include "dict/entry.h"
+#include "lookup/lookup_state.h"
+#include "pc/memory.h"
+#include "window/colour_scheme.h"
+
+namespace tolm {
+
+struct ProgramState {
+    ColourScheme colour_scheme = default_colour_scheme;
+    Database db;
+    EntryScratch entry;
+    CandidateBuffer buffer;
+    LookupState lookup;
+    // Where the cursor of display page 0 stood when the session began.
+    std::int16_t saved_cursor_row;
+    std::int16_t saved_cursor_column;
+    // B000h in video mode 7, else B800h: the video memory the session saves and restores.
+    std::uint16_t video_segment;
+};
+
+// The 4000 bytes of video memory a session saves lie in the program's data segment.
+inline constexpr std::uint16_t screen_save_bytes = 4000;
+inline constexpr FarAddress screen_save_area{program_data_segment, 0};
+
+}  // namespace tolm

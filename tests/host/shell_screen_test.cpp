@@ -1,0 +1,318 @@
+// The model of the shell's screen: what it gives the PC's video memory, and the repaint that puts
+// it back on a terminal (checked by feeding the repaint into a second terminal emulator).
+#include "host/shell_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/shell_screen_paint.h"
+#include "host/shell_screen_video.h"
+#include "pc/bios_video.h"
+
+namespace tolm {
+namespace {
+
+class ShellScreenTest : public ::testing::Test {
+  protected:
+    ~ShellScreenTest() override { close_shell_screen(model); }
+
+    void open(int rows, int columns) { ASSERT_TRUE(open_shell_screen(model, rows, columns)); }
+    void feed(const std::string& bytes) { feed_shell_screen(model, bytes.data(), bytes.size()); }
+
+    std::vector<std::uint8_t> cells(std::uint8_t mode) {
+        std::vector<std::uint8_t> out(text_page_bytes);
+        shell_screen_cells(model, mode, out.data());
+        return out;
+    }
+
+    ShellScreen model{};
+};
+
+std::uint8_t character_at(const std::vector<std::uint8_t>& cells, int row, int column) {
+    return cells[(row * text_columns + column) * 2];
+}
+std::uint8_t attribute_at(const std::vector<std::uint8_t>& cells, int row, int column) {
+    return cells[(row * text_columns + column) * 2 + 1];
+}
+
+TEST_F(ShellScreenTest, CellsBecomeCodePage437CharactersWithPcAttributes) {
+    struct Case {
+        const char* output;  // what the shell writes on a cleared screen
+        std::uint8_t character;
+        std::uint8_t colour;  // attribute in mode 3
+        std::uint8_t mono;    // attribute in mode 7
+    };
+    const Case cases[] = {
+        {"A", 'A', 0x07, 0x07},
+        {"", ' ', 0x07, 0x07},
+        // Characters beyond ASCII: in code page 437, or not.
+        {"\xc3\xa9", 0x82, 0x07, 0x07},
+        {"\xe2\x95\x94", 0xC9, 0x07, 0x07},
+        {"\xe2\x9c\x93", '?', 0x07, 0x07},
+        // ANSI colours in CGA order; bright ones; the 256 and RGB colours nearest.
+        {"\x1b[31mr", 'r', 0x04, 0x07},
+        {"\x1b[34;43mb", 'b', 0x61, 0x07},
+        {"\x1b[93mY", 'Y', 0x0E, 0x07},
+        {"\x1b[104mB", 'B', 0x17, 0x07},
+        {"\x1b[38;5;21mx", 'x', 0x01, 0x07},
+        {"\x1b[38;2;250;250;80mx", 'x', 0x0E, 0x07},
+        // Bold brightens, reverse swaps, blink is the top bit.
+        {"\x1b[1mb", 'b', 0x0F, 0x0F},
+        {"\x1b[1;32mg", 'g', 0x0A, 0x0F},
+        {"\x1b[7mr", 'r', 0x70, 0x70},
+        {"\x1b[5mk", 'k', 0x87, 0x87},
+        {"\x1b[4mu", 'u', 0x07, 0x01},
+        {"\x1b[1;4mu", 'u', 0x0F, 0x09},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        open(25, 80);
+        feed(c.output);
+        EXPECT_EQ(character_at(cells(3), 0, 0), c.character);
+        EXPECT_EQ(attribute_at(cells(3), 0, 0), c.colour);
+        EXPECT_EQ(attribute_at(cells(7), 0, 0), c.mono);
+        close_shell_screen(model);
+    }
+}
+
+TEST_F(ShellScreenTest, TheTopLeftOfALargerScreenAndBlanksBeyondASmallerOne) {
+    open(40, 120);
+    feed("\x1b[25;80HZ\x1b[26;1Hbelow\x1b[1;81Hright");
+    const auto large = cells(3);
+    EXPECT_EQ(character_at(large, 24, 79), 'Z');
+    EXPECT_EQ(character_at(large, 0, 79), ' ');
+    close_shell_screen(model);
+
+    open(10, 40);
+    feed("\x1b[10;40HQ");
+    const auto small = cells(3);
+    EXPECT_EQ(character_at(small, 9, 39), 'Q');
+    EXPECT_EQ(character_at(small, 9, 40), ' ');
+    EXPECT_EQ(attribute_at(small, 20, 70), 0x07);
+}
+
+TEST_F(ShellScreenTest, AWideCharacterTakesTwoCells) {
+    open(25, 80);
+    feed("\xe6\x97\xa5x");
+    const auto shown = cells(3);
+    EXPECT_EQ(character_at(shown, 0, 0), '?');
+    EXPECT_EQ(character_at(shown, 0, 1), ' ');
+    EXPECT_EQ(character_at(shown, 0, 2), 'x');
+}
+
+// A second terminal emulator stands for the real terminal.
+class Terminal {
+  public:
+    Terminal(int rows, int columns)
+        : vt_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        callbacks_.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+            auto* self = static_cast<Terminal*>(user);
+            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean != 0;
+            if (prop == VTERM_PROP_CURSORSHAPE) self->cursor_shape = value->number;
+            return 1;
+        };
+        vterm_screen_set_callbacks(screen_, &callbacks_, this);
+        vterm_screen_reset(screen_, 1);
+    }
+    ~Terminal() { vterm_free(vt_); }
+
+    void write(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    static void output(const char* bytes, std::size_t count, void* context) {
+        static_cast<Terminal*>(context)->write(std::string(bytes, count));
+    }
+    VTermScreen* screen() const { return screen_; }
+    VTermPos cursor() const {
+        VTermPos position{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+        return position;
+    }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    bool cursor_visible = true;
+    int cursor_shape = 0;
+
+  private:
+    VTerm* vt_;
+    VTermScreen* screen_;
+    VTermScreenCallbacks callbacks_{};
+    int rows_;
+    int columns_;
+};
+
+// Every cell of screen equals the model's: characters, width, attributes and colours.
+void expect_same_cells(const ShellScreen& model, VTermScreen* screen) {
+    for (int row = 0; row < model.rows; ++row) {
+        for (int column = 0; column < model.columns; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            const VTermScreenCell want = shell_cell(model, row, column);
+            VTermScreenCell got{};
+            vterm_screen_get_cell(screen, VTermPos{row, column}, &got);
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL; ++i) {
+                ASSERT_EQ(got.chars[i], want.chars[i]);
+                if (want.chars[i] == 0) break;
+            }
+            // The right half of a wide character shows its left half's attributes.
+            if (want.chars[0] == 0xFFFFFFFF) continue;
+            ASSERT_EQ(got.width, want.width);
+            ASSERT_EQ(got.attrs.bold, want.attrs.bold);
+            ASSERT_EQ(got.attrs.underline, want.attrs.underline);
+            ASSERT_EQ(got.attrs.italic, want.attrs.italic);
+            ASSERT_EQ(got.attrs.blink, want.attrs.blink);
+            ASSERT_EQ(got.attrs.reverse, want.attrs.reverse);
+            ASSERT_EQ(got.attrs.strike, want.attrs.strike);
+            ASSERT_TRUE(vterm_color_is_equal(&got.fg, &want.fg));
+            ASSERT_TRUE(vterm_color_is_equal(&got.bg, &want.bg));
+        }
+    }
+}
+
+// What the shell wrote, sent to both the model and the terminal.
+const char shell_output[] =
+    "plain line\r\n"
+    "\x1b[1;31mbold red\x1b[0m \x1b[4;42munder green\x1b[0m \x1b[7mreverse\x1b[0m\r\n"
+    "\x1b[3;9mitalic strike\x1b[0m \x1b[38;5;208m256\x1b[48;2;10;20;30m rgb \x1b[0m\r\n"
+    "wide \xe6\x97\xa5\xe6\x9c\xac, combining e\xcc\x81, \xe2\x9c\x93\r\n"
+    "\x1b[44m\x1b[K\x1b[0mblue to the end above\r\n"
+    "\x1b[10;70Hfar right text that wraps onto the next line\r\n"
+    "\x1b[24;1Hlast row\x1b[1;33;45m";
+
+TEST_F(ShellScreenTest, RepaintPutsTheShellsScreenBackExactly) {
+    open(24, 80);
+    Terminal terminal(24, 80);
+    feed(shell_output);
+    terminal.write(shell_output);
+    feed("\x1b[5;7H");
+    terminal.write("\x1b[5;7H");
+
+    // A pop-up drew over it: other cells, pen, cursor, no auto-wrap.
+    terminal.write("\x1b[?7l\x1b[0;37;44m\x1b[H\x1b[2J\x1b[3;10HPOP-UP\x1b[3 q\x1b[?25l");
+    paint_shell_screen(model, Terminal::output, &terminal);
+
+    expect_same_cells(model, terminal.screen());
+    EXPECT_EQ(terminal.cursor().row, 4);
+    EXPECT_EQ(terminal.cursor().col, 6);
+    EXPECT_TRUE(terminal.cursor_visible);
+
+    // The shell goes on with its own pen, and auto-wrap is on again.
+    const std::string more = "after" + std::string(80, '-') + "\x1b[0m";
+    feed(more);
+    terminal.write(more);
+    expect_same_cells(model, terminal.screen());
+}
+
+TEST_F(ShellScreenTest, RepaintKeepsTheShellsCursorStateAndTheAlternateScreen) {
+    open(10, 30);
+    Terminal terminal(10, 30);
+    const std::string output = "main\x1b[?1049h\x1b[2;3Hfull screen\x1b[?25l\x1b[4 q";
+    feed(output);
+    terminal.write(output);
+    terminal.write("\x1b[HPOP\x1b[1 q\x1b[?25h");
+    paint_shell_screen(model, Terminal::output, &terminal);
+    expect_same_cells(model, terminal.screen());
+    EXPECT_FALSE(terminal.cursor_visible);
+    EXPECT_EQ(terminal.cursor_shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+
+    // Leaving the alternate screen shows the main one as the shell left it.
+    feed("\x1b[?1049l");
+    terminal.write("\x1b[?1049l");
+    expect_same_cells(model, terminal.screen());
+}
+
+TEST_F(ShellScreenTest, ResizeKeepsTheCellsAndRepaintsAtTheNewSize) {
+    open(10, 30);
+    feed("top left\x1b[10;1Hbottom");
+    resize_shell_screen(model, 12, 40);
+    EXPECT_EQ(model.rows, 12);
+    EXPECT_EQ(model.columns, 40);
+    EXPECT_EQ(character_at(cells(3), 0, 0), 't');
+    Terminal terminal(12, 40);
+    terminal.write("\x1b[2Jgarbage everywhere");
+    paint_shell_screen(model, Terminal::output, &terminal);
+    expect_same_cells(model, terminal.screen());
+}
+
+// What a shell may write, long enough to scroll many times over a 24-row screen.
+std::string lines(int count, const std::string& prefix, const std::string& ending) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += prefix + "line " + std::to_string(i) + ending;
+    return out;
+}
+
+TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
+    struct Case {
+        const char* what;
+        std::string output;
+        bool passed_over;  // whether lines that scroll off again may be skipped
+    };
+    const std::string wide = "\t\xe6\x97\xa5\xe6\x9c\xac " + std::string(100, 'w') + "\r\n";
+    const Case cases[] = {
+        {"plain lines", "start\r\n" + lines(300, "", "\r\n") + "partial", true},
+        {"coloured lines, pen left set",
+         lines(300, "\x1b[1;3" + std::string("2") + "mgreen\x1b[0m ", "\r\n") + "\x1b[44;97mend",
+         true},
+        {"a colour set among the lines",
+         lines(150, "", "\r\n") + "\x1b[41m" + lines(150, "", "\r\n"), true},
+        {"wrapping and wide lines", lines(100, wide, "\r\n") + "\x07\bx", true},
+        {"line feeds alone", lines(300, "", "\n"), false},
+        {"a scrolling region", "\x1b[5;20r\x1b[20;1H" + lines(300, "", "\r\n"), false},
+        {"left and right margins", "\x1b[?69h\x1b[5;60s" + lines(300, "", "\r\n"), false},
+        {"an unfinished control string",
+         "\x1b]0;title" + lines(300, "", "\r\n") +
+             "\x07"
+             "after",
+         false},
+        {"a single shift first", "\x1b*0\x1bNq" + lines(300, "q", "\r\n"), true},
+        {"the alternate screen", "main\x1b[?1049h" + lines(300, "", "\r\n"), true},
+        {"a mode set in the middle", lines(100, "", "\r\n") + "\x1b[?25l" + lines(100, "", "\r\n"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(24, 80);
+        VTerm* reference = vterm_new(24, 80);
+        vterm_set_utf8(reference, 1);
+        VTermScreen* reference_screen = vterm_obtain_screen(reference);
+        vterm_screen_enable_altscreen(reference_screen, 1);
+        vterm_screen_reset(reference_screen, 1);
+        vterm_input_write(reference, c.output.data(), c.output.size());
+
+        // In pieces of varying size, as reads from the shell give them.
+        std::size_t at = 0;
+        for (std::size_t piece = 1; at < c.output.size(); piece = piece * 7 % 4093 + 1) {
+            const std::size_t count = std::min(piece, c.output.size() - at);
+            feed_shell_screen(model, c.output.data() + at, count);
+            at += count;
+        }
+        expect_same_cells(model, reference_screen);
+        VTermPos cursor{};
+        vterm_state_get_cursorpos(vterm_obtain_state(reference), &cursor);
+        EXPECT_EQ(shell_cursor(model).row, cursor.row);
+        EXPECT_EQ(shell_cursor(model).col, cursor.col);
+        for (const VTermAttr attr :
+             {VTERM_ATTR_BOLD, VTERM_ATTR_FOREGROUND, VTERM_ATTR_BACKGROUND}) {
+            VTermValue want{};
+            VTermValue got{};
+            vterm_state_get_penattr(vterm_obtain_state(reference), attr, &want);
+            vterm_state_get_penattr(model.state, attr, &got);
+            if (attr == VTERM_ATTR_BOLD) {
+                EXPECT_EQ(got.boolean, want.boolean);
+            } else {
+                EXPECT_TRUE(vterm_color_is_equal(&got.color, &want.color));
+            }
+        }
+        EXPECT_EQ(model.passed_over > 0, c.passed_over);
+        vterm_free(reference);
+        close_shell_screen(model);
+    }
+}
+
+}  // namespace
+}  // namespace tolm
