@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fails when a file of one layer includes a header of a layer above it. Each folder may include
-# its own headers and those of the folders listed for it; the order is the architecture's:
-# the engine (phonetic, dict, lookup), the emulated PC and the program's calls over it, the host
-# terminal and the resident host, the window, the start-up.
+# its own headers, those of src/base and those of the folders listed for it. The order is the
+# architecture's: the engine (phonetic, dict, lookup), the emulated PC and the program's calls
+# over it, the host terminal and the resident host, the window, the start-up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
+  [src/base]="base"
   [src/phonetic]="phonetic"
   [src/dict]="dict phonetic"
   [src/lookup]="lookup dict phonetic"
@@ -29,7 +30,7 @@ for folder in src/* tools/tolmdb; do
   fi
   while IFS=: read -r file line text; do
     target=$(sed -E 's/.*#include "([^"/]+)\/.*/\1/' <<<"$text")
-    case " ${allowed[$folder]} " in
+    case " base ${allowed[$folder]} " in
       *" $target "*) ;;
       *) echo "check-layers: $file:$line includes $target/, above or beside $folder"; status=1 ;;
     esac
