@@ -115,10 +115,12 @@ double through_host(DrainedTerminal& terminal, const std::string& file, tolm::Pc
     options.command = command;
     options.offer_resident_link = false;
     const auto begin = Clock::now();
-    const int status = tolm::run_shell_host(pc, options);
+    int status = 0;
+    const tolm::Status hosted = tolm::run_shell_host(pc, options, status);
+    if (!hosted.ok) std::fprintf(stderr, "the host cannot start: %s\n", hosted.message);
     terminal.wait_for(start, output_size);
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    if (status != 0) std::fprintf(stderr, "the host ended with status %d\n", status);
+    if (hosted.ok && status != 0) std::fprintf(stderr, "the host ended with status %d\n", status);
     return seconds;
 }
 

@@ -77,7 +77,7 @@ bool fill_address(sockaddr_un& address, const char* path) {
 
 // The private folder: made with mode 0700 when missing; an existing one must be a folder (not a
 // link) of this user that nobody else can enter.
-bool private_folder(char* folder, std::size_t size, char* error, std::size_t error_size) {
+Status private_folder(char* folder, std::size_t size) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat info {};
     int length = 0;
@@ -88,22 +88,18 @@ bool private_folder(char* folder, std::size_t size, char* error, std::size_t err
         length = std::snprintf(folder, size, "/tmp/tolm-%u", static_cast<unsigned>(geteuid()));
     }
     if (length < 0 || static_cast<std::size_t>(length) >= size) {
-        std::snprintf(error, error_size, "the folder for the resident copy's socket is too long");
-        return false;
+        return failure("the folder for the resident copy's socket is too long");
     }
     if (mkdir(folder, 0700) == 0) {
         chmod(folder, 0700);
     } else if (errno != EEXIST) {
-        std::snprintf(error, error_size, "cannot make %s: %s", folder, std::strerror(errno));
-        return false;
+        return failure("cannot make %s: %s", folder, std::strerror(errno));
     }
     if (lstat(folder, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() ||
         (info.st_mode & 077) != 0) {
-        std::snprintf(error, error_size, "%s is not a folder of this user alone (mode 0700)",
-                      folder);
-        return false;
+        return failure("%s is not a folder of this user alone (mode 0700)", folder);
     }
-    return true;
+    return success();
 }
 
 void answer_request(int fd, Pc& pc) {
@@ -123,34 +119,33 @@ void answer_request(int fd, Pc& pc) {
 
 }  // namespace
 
-bool open_resident_link(ResidentLink& link, char* error, std::size_t error_size) {
+Status open_resident_link(ResidentLink& link) {
     link.listen_fd = -1;
     link.path[0] = '\0';
     char folder[resident_path_capacity];
-    if (!private_folder(folder, sizeof folder, error, error_size)) return false;
+    const Status made = private_folder(folder, sizeof folder);
+    if (!made.ok) return made;
     const int length = std::snprintf(link.path, sizeof link.path, "%s/resident-%ld", folder,
                                      static_cast<long>(getpid()));
     sockaddr_un address{};
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof link.path ||
         !fill_address(address, link.path)) {
-        std::snprintf(error, error_size, "the path of the resident copy's socket is too long");
         link.path[0] = '\0';
-        return false;
+        return failure("the path of the resident copy's socket is too long");
     }
     // A socket left behind by an ended process of the same number.
     unlink(link.path);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(fd, 8) != 0) {
-        std::snprintf(error, error_size, "cannot listen on %s: %s", link.path,
-                      std::strerror(errno));
+        const Status failed = failure("cannot listen on %s: %s", link.path, std::strerror(errno));
         if (fd >= 0) close(fd);
         link.path[0] = '\0';
-        return false;
+        return failed;
     }
     link.listen_fd = fd;
     std::memcpy(open_socket_path, link.path, sizeof open_socket_path);
-    return true;
+    return success();
 }
 
 void close_resident_link(ResidentLink& link) {

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/status.h"
+
 namespace tolm {
 
 struct Pc;
@@ -33,9 +35,9 @@ struct ResidentLink {
     char path[resident_path_capacity];
 };
 
-// Makes (or checks) the private folder and listens on a new socket in it. False, with the
-// reason in error, when the folder is not this user's alone or the socket cannot be made.
-bool open_resident_link(ResidentLink& link, char* error, std::size_t error_size);
+// Makes (or checks) the private folder and listens on a new socket in it. A failure when the
+// folder is not this user's alone or the socket cannot be made.
+Status open_resident_link(ResidentLink& link);
 
 // Stops listening and removes the socket.
 void close_resident_link(ResidentLink& link);

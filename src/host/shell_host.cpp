@@ -1,7 +1,6 @@
 #include "host/shell_host.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -23,9 +21,10 @@
 #include "pc/pc.h"
 #include "terminal/code_page_437.h"
 #include "terminal/fd_write.h"
-#include "terminal/key_decoder.h"
+#include "terminal/input_pump.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_guard.h"
+#include "terminal/terminal_writer.h"
 
 namespace tolm {
 
@@ -35,9 +34,6 @@ namespace {
 constexpr std::size_t to_shell_capacity = 65536;
 // Shell output read before it is passed on.
 constexpr std::size_t output_chunk = 65536;
-// Polls of the keyboard by a pop-up look at the terminal at most this often.
-constexpr std::int64_t poll_interval_ms = 10;
-
 // Reads of output once the shell has ended, at most.
 constexpr int drain_limit_reads = 64;
 
@@ -50,18 +46,14 @@ constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h";
 
 struct ShellHost {
     Pc* pc;
-    int input_fd;
     int output_fd;
     int rows;
     int columns;
     ShellProcess shell;
     ShellScreen model;
-    KeyDecoder decoder;
+    InputPump input;
     Renderer renderer;
     ResidentLink link;
-
-    // Since when the decoder holds an incomplete sequence (milliseconds, monotonic), or -1.
-    std::int64_t incomplete_since;
 
     char to_shell[to_shell_capacity];
     std::size_t to_shell_length;
@@ -82,21 +74,38 @@ struct ShellHost {
     bool reading;
     // The terminal shows video memory (a pop-up) rather than the shell.
     bool window_shown;
-    std::int64_t last_poll;
 
-    bool input_closed;
     bool output_closed;
     bool shell_ended;
+
+    // The PC's keyboard feed and console output from before the host took them over.
+    KeyboardFeed previous_feed;
+    void* previous_feed_context;
+    ConsoleOutput previous_console;
+    void* previous_console_context;
 
     char output[output_chunk];
 };
 
-void write_to_terminal(const char* bytes, std::size_t count, void* context) {
-    write_all(static_cast<ShellHost*>(context)->output_fd, bytes, count);
-}
+// How the relay of the shell ended.
+enum class RelayEnd {
+    // The shell ended, or the terminal's input did while the shell's screen was shown.
+    shell_done,
+    // The terminal hung up while a pop-up waited for a key.
+    hung_up_in_window,
+};
+
+// Thrown from inside a pop-up's wait for a key when the terminal has hung up. The pop-up cannot
+// be told to stop waiting, so the host unwinds through it to the relay loop.
+struct TerminalHungUp {};
 
 bool shell_gone(const ShellHost& host) {
     return host.shell_ended || host.output_closed;
+}
+
+// Nobody is left to type for, or to type.
+bool relay_over(const ShellHost& host) {
+    return shell_gone(host) || host.input.closed;
 }
 
 // --- Bytes for the shell -------------------------------------------------------------------
@@ -124,43 +133,11 @@ void flush_to_shell(ShellHost& host) {
     host.to_shell_length -= count;
 }
 
-// --- Terminal input --------------------------------------------------------------------------
+// --- Keys for the shell ----------------------------------------------------------------------
 
-void read_input(ShellHost& host) {
-    char bytes[key_decoder_capacity];
-    std::size_t room = key_decoder_room(host.decoder);
-    if (room > sizeof bytes) room = sizeof bytes;
-    if (room == 0) return;
-    const ssize_t got = read(host.input_fd, bytes, room);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got <= 0) {
-        host.input_closed = true;
-        return;
-    }
-    feed_key_decoder(host.decoder, bytes, static_cast<std::size_t>(got));
-}
-
-// The next decoded unit of input; an incomplete sequence counts as it stands once the rest has
-// not come in time (a lone Esc is the Esc key).
-bool next_input_unit(ShellHost& host, InputUnit& unit) {
-    const DecodeResult result = next_unit(host.decoder, unit);
-    if (result != DecodeResult::incomplete) {
-        host.incomplete_since = -1;
-        return result == DecodeResult::key;
-    }
-    const std::int64_t now = monotonic_ms();
-    if (host.incomplete_since < 0) host.incomplete_since = now;
-    if (now - host.incomplete_since < key_decoder_wait_ms(host.decoder)) return false;
-    host.incomplete_since = -1;
-    return flush_unit(host.decoder, unit);
-}
-
-// How long a poll may wait before an incomplete sequence is due (-1: for ever).
-int input_timeout(const ShellHost& host) {
-    if (host.incomplete_since < 0) return -1;
-    const std::int64_t left =
-        host.incomplete_since + key_decoder_wait_ms(host.decoder) - monotonic_ms();
-    return left > 0 ? static_cast<int>(left) : 0;
+// While a pop-up has the keyboard nothing goes to the shell.
+bool window_has_keyboard(const ShellHost& host) {
+    return host.window_shown;
 }
 
 void hand_key(ShellHost& host, const InputUnit& unit) {
@@ -193,7 +170,7 @@ void read_shell_output(ShellHost& host) {
 }
 
 void show_shell(ShellHost& host) {
-    paint_shell_screen(host.model, write_to_terminal, &host);
+    paint_shell_screen(host.model, write_to_fd, &host.output_fd);
     host.window_shown = false;
 }
 
@@ -222,11 +199,10 @@ void handle_wake(ShellHost& host) {
 }
 
 // Waits up to timeout_ms (-1: for ever) for something to happen and handles what came.
-void pump(ShellHost& host, int timeout_ms) {
+void handle_events(ShellHost& host, int timeout_ms) {
     enum { input, master, wake, shell_end, link, watched_count };
     pollfd watched[watched_count] = {};
-    const bool room = key_decoder_room(host.decoder) > 0;
-    watched[input] = {host.input_closed || !room ? -1 : host.input_fd, POLLIN, 0};
+    watched[input] = {input_poll_fd(host.input), POLLIN, 0};
     short master_events = host.output_closed ? 0 : POLLIN;
     if (host.to_shell_length > 0) master_events |= POLLOUT;
     watched[master] = {master_events != 0 ? host.shell.master_fd : -1, master_events, 0};
@@ -238,7 +214,7 @@ void pump(ShellHost& host, int timeout_ms) {
     if ((watched[wake].revents & POLLIN) != 0) handle_wake(host);
     if ((watched[master].revents & POLLOUT) != 0) flush_to_shell(host);
     if ((watched[master].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_shell_output(host);
-    if ((watched[input].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(host);
+    if ((watched[input].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(host.input);
     if ((watched[shell_end].revents & POLLIN) != 0) host.shell_ended = true;
     if ((watched[link].revents & POLLIN) != 0) serve_resident_link(host.link, *host.pc);
 }
@@ -285,34 +261,28 @@ void show_screen(ShellHost& host) {
     }
 }
 
-// The terminal is gone while a pop-up waits for a key that cannot come.
-[[noreturn]] void end_on_hang_up(ShellHost& host) {
-    close(host.shell.master_fd);
-    release_terminal();
-    std::_Exit(128 + SIGHUP);
-}
-
 // Puts the next key typed into the BIOS queue for a read that wants more; false when there is
 // none yet. Input that is no key goes to the shell, or nowhere while a pop-up has the keyboard.
 bool key_for_read(ShellHost& host) {
     if (queued_keys(*host.pc) > 0) return true;
     InputUnit unit{};
-    // While a pop-up has the keyboard nothing goes to the shell, so a full queue does not hold
-    // its keys up.
-    while ((host.window_shown || room_for_unit(host)) && next_input_unit(host, unit)) {
+    // A full queue for the shell does not hold a pop-up's keys up.
+    while ((window_has_keyboard(host) || room_for_unit(host)) &&
+           next_input_unit(host.input, unit)) {
         if (unit.is_key) {
             hand_key(host, unit);
             return true;
         }
-        if (!host.window_shown) send_to_shell(host, unit.bytes, unit.byte_count);
+        if (!window_has_keyboard(host)) send_to_shell(host, unit.bytes, unit.byte_count);
     }
-    if ((shell_gone(host) || host.input_closed) && !host.window_shown) {
-        // Nobody is left to type for, or to type: the read ends with no key.
+    if (relay_over(host) && !window_has_keyboard(host)) {
+        // The read ends with no key.
         host.handed_length = 0;
         push_key(*host.pc, KeyStroke{0, 0});
         return true;
     }
-    if (host.input_closed) end_on_hang_up(host);
+    // The pop-up waits for a key that cannot come.
+    if (host.input.closed) throw TerminalHungUp{};
     return false;
 }
 
@@ -322,18 +292,16 @@ void host_feed(Pc&, bool wait, void* context) {
     ShellHost& host = *static_cast<ShellHost*>(context);
     if (!host.reading) return;
     if (!wait) {
-        const std::int64_t now = monotonic_ms();
-        if (now - host.last_poll < poll_interval_ms) return;
-        host.last_poll = now;
+        if (!keyboard_poll_due(host.input)) return;
         show_screen(host);
-        pump(host, 0);
+        handle_events(host, 0);
         key_for_read(host);
         return;
     }
     for (;;) {
         show_screen(host);
         if (key_for_read(host)) return;
-        pump(host, input_timeout(host));
+        handle_events(host, input_timeout_ms(host.input));
     }
 }
 
@@ -356,6 +324,8 @@ void forward_key(ShellHost& host, std::uint16_t word) {
     host.handed_length = 0;
 }
 
+// One key typed: the host reads it through INT 16h of the PC, where a hook (and the pop-up it
+// opens) may take it and more keys, and sends the shell what the read returned.
 void read_key_through_pc(ShellHost& host, const InputUnit& unit) {
     hand_key(host, unit);
     load_shell_screen(host);
@@ -371,7 +341,7 @@ void read_key_through_pc(ShellHost& host, const InputUnit& unit) {
 // Passes every unit of input decoded so far on: keys through the PC, the rest straight on.
 void relay_input(ShellHost& host) {
     InputUnit unit{};
-    while (!shell_gone(host) && room_for_unit(host) && next_input_unit(host, unit)) {
+    while (!shell_gone(host) && room_for_unit(host) && next_input_unit(host.input, unit)) {
         if (unit.is_key) {
             read_key_through_pc(host, unit);
         } else {
@@ -419,50 +389,47 @@ void console_to_screen(std::uint8_t byte, void* context) {
     raise_interrupt(pc, 0x10, registers);
 }
 
-int fail(const char* reason) {
-    std::fprintf(stderr, "tolm: %s\n", reason);
-    return shell_host_failed;
-}
-
 void close_host(ShellHost& host) {
     close_resident_link(host.link);
     close_shell_screen(host.model);
-    close_key_decoder(host.decoder);
+    close_input_pump(host.input);
 }
 
-}  // namespace
+// --- Start-up, the relay and the way out ------------------------------------------------------
 
-int run_shell_host(Pc& pc, const ShellHostOptions& options) {
+// Opens the resident link (a warning when it cannot be made), the libraries, the terminal and
+// the shell, and starts the shell on a fresh screen. A failure leaves everything as it was.
+Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
     if (isatty(options.input_fd) == 0 || isatty(options.output_fd) == 0) {
-        return fail("the resident copy needs a terminal as its input and output");
+        return failure("the resident copy needs a terminal as its input and output");
     }
-    auto owner = std::make_unique<ShellHost>();
-    ShellHost& host = *owner;
     host.pc = &pc;
-    host.input_fd = options.input_fd;
     host.output_fd = options.output_fd;
-    host.incomplete_since = -1;
     host.link.listen_fd = -1;
     host.shell = ShellProcess{-1, -1, -1};
 
-    char error[256];
-    if (options.offer_resident_link && !open_resident_link(host.link, error, sizeof error)) {
-        std::fprintf(stderr, "tolm: %s; programs in the shell will not find the resident copy\n",
-                     error);
+    if (options.offer_resident_link) {
+        const Status linked = open_resident_link(host.link);
+        if (!linked.ok) {
+            std::fprintf(stderr,
+                         "tolm: %s; programs in the shell will not find the resident copy\n",
+                         linked.message);
+        }
     }
     if (!read_terminal_size(host.output_fd, host.rows, host.columns)) {
         host.rows = fallback_rows;
         host.columns = fallback_columns;
     }
-    if (!open_key_decoder(host.decoder, std::getenv("TERM")) ||
+    if (!open_input_pump(host.input, options.input_fd, std::getenv("TERM")).ok ||
         !open_shell_screen(host.model, host.rows, host.columns)) {
         close_host(host);
-        return fail("cannot set up the terminal libraries");
+        return failure("cannot set up the terminal libraries");
     }
     const TerminalHold hold{"", leave_sequence, false, remove_resident_socket};
-    if (!hold_terminal(host.input_fd, host.output_fd, hold)) {
+    const Status held = hold_terminal(options.input_fd, host.output_fd, hold);
+    if (!held.ok) {
         close_host(host);
-        return fail("cannot take over the terminal");
+        return held;
     }
 
     const char* shell = std::getenv("SHELL");
@@ -471,40 +438,80 @@ int run_shell_host(Pc& pc, const ShellHostOptions& options) {
     // A copy resident further out is not this shell's: only this copy's link is named.
     const ExtraVariable variable{resident_variable,
                                  host.link.listen_fd >= 0 ? host.link.path : nullptr};
-    if (!start_shell_process(
-            host.shell, options.command != nullptr ? options.command : default_command,
-            held_terminal_saved_mode(), host.rows, host.columns, variable, error, sizeof error)) {
+    const Status started = start_shell_process(
+        host.shell, options.command != nullptr ? options.command : default_command,
+        held_terminal_saved_mode(), host.rows, host.columns, variable);
+    if (!started.ok) {
         release_terminal();
         close_host(host);
-        return fail(error);
+        return started;
     }
-    start_renderer(host.renderer, write_to_terminal, &host, host.rows, host.columns);
+    start_renderer(host.renderer, write_to_fd, &host.output_fd, host.rows, host.columns);
     start_on_a_fresh_screen(host, options.greeting);
+    return success();
+}
 
-    const KeyboardFeed previous_feed = pc.keyboard.feed;
-    void* const previous_feed_context = pc.keyboard.feed_context;
-    const ConsoleOutput previous_console = pc.dos.console_output;
-    void* const previous_console_context = pc.dos.console_context;
+// Puts the host's keyboard feed and console output into the PC, keeping what was there.
+void take_over_pc(ShellHost& host) {
+    Pc& pc = *host.pc;
+    host.previous_feed = pc.keyboard.feed;
+    host.previous_feed_context = pc.keyboard.feed_context;
+    host.previous_console = pc.dos.console_output;
+    host.previous_console_context = pc.dos.console_context;
     pc.keyboard.feed = host_feed;
     pc.keyboard.feed_context = &host;
     pc.dos.console_output = console_to_screen;
     pc.dos.console_context = &pc;
+}
 
-    for (;;) {
-        relay_input(host);
-        if (shell_gone(host) || host.input_closed) break;
-        pump(host, input_timeout(host));
+void give_back_pc(ShellHost& host) {
+    Pc& pc = *host.pc;
+    pc.keyboard.feed = host.previous_feed;
+    pc.keyboard.feed_context = host.previous_feed_context;
+    pc.dos.console_output = host.previous_console;
+    pc.dos.console_context = host.previous_console_context;
+}
+
+// Relays input to the shell and its output to the terminal until one of them ends.
+RelayEnd relay_shell(ShellHost& host) {
+    try {
+        for (;;) {
+            relay_input(host);
+            if (relay_over(host)) return RelayEnd::shell_done;
+            handle_events(host, input_timeout_ms(host.input));
+        }
+    } catch (const TerminalHungUp&) {
+        return RelayEnd::hung_up_in_window;
     }
-    drain_shell_output(host);
-    const int status = finish_shell_process(host.shell);
+}
 
-    pc.keyboard.feed = previous_feed;
-    pc.keyboard.feed_context = previous_feed_context;
-    pc.dos.console_output = previous_console;
-    pc.dos.console_context = previous_console_context;
+// Ends the shell's part and puts the terminal back; returns the exit status: the shell's, or
+// that of a hang-up when the terminal hung up while a pop-up was up.
+int shut_down(ShellHost& host, RelayEnd end) {
+    int status = 128 + SIGHUP;
+    if (end == RelayEnd::shell_done) {
+        drain_shell_output(host);
+        status = finish_shell_process(host.shell);
+    } else {
+        // The shell's terminal hangs up too; nobody is left to wait for it.
+        hang_up_shell_process(host.shell);
+    }
+    give_back_pc(host);
     release_terminal();
     close_host(host);
     return status;
+}
+
+}  // namespace
+
+Status run_shell_host(Pc& pc, const ShellHostOptions& options, int& exit_status) {
+    auto owner = std::make_unique<ShellHost>();
+    ShellHost& host = *owner;
+    const Status started = start_host(host, pc, options);
+    if (!started.ok) return started;
+    take_over_pc(host);
+    exit_status = shut_down(host, relay_shell(host));
+    return success();
 }
 
 }  // namespace tolm

@@ -18,6 +18,8 @@
 // BIOS teletype, as the DOS console device does, because the real terminal belongs to the shell.
 #pragma once
 
+#include "base/status.h"
+
 namespace tolm {
 
 struct Pc;
@@ -37,12 +39,11 @@ struct ShellHostOptions {
     const char* greeting = nullptr;
 };
 
-inline constexpr int shell_host_failed = -1;
-
 // Runs the shell under the host until it ends. The terminal is held in raw input mode (not the
 // alternate screen: the shell's screen is the user's own) and put back on return and on every
-// way out. Returns the shell's exit status (128 + the signal's number when a signal ended it),
-// or shell_host_failed, with the reason on standard error, when the host cannot start.
-int run_shell_host(Pc& pc, const ShellHostOptions& options);
+// way out. Puts the shell's exit status (128 + the signal's number when a signal ended it; that
+// of SIGHUP when the terminal hung up while a pop-up was up) into exit_status. A failure, with
+// nothing left changed, when the host cannot start.
+Status run_shell_host(Pc& pc, const ShellHostOptions& options, int& exit_status);
 
 }  // namespace tolm

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,9 +56,8 @@ std::vector<std::string> environment_with(ExtraVariable variable) {
 
 }  // namespace
 
-bool start_shell_process(ShellProcess& process, const char* const* command, const termios& mode,
-                         int rows, int columns, ExtraVariable variable, char* error,
-                         std::size_t error_size) {
+Status start_shell_process(ShellProcess& process, const char* const* command, const termios& mode,
+                           int rows, int columns, ExtraVariable variable) {
     process = ShellProcess{-1, -1, -1};
     std::vector<std::string> entries = environment_with(variable);
     std::vector<char*> environment;
@@ -71,8 +69,7 @@ bool start_shell_process(ShellProcess& process, const char* const* command, cons
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, &settings, &size);
     if (pid < 0) {
-        std::snprintf(error, error_size, "cannot make a pseudo-terminal: %s", std::strerror(errno));
-        return false;
+        return failure("cannot make a pseudo-terminal: %s", std::strerror(errno));
     }
     if (pid == 0) run_in_child(command, environment.data());
 
@@ -83,7 +80,7 @@ bool start_shell_process(ShellProcess& process, const char* const* command, cons
 #ifdef SYS_pidfd_open
     process.end_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 #endif
-    return true;
+    return success();
 }
 
 void resize_shell_process(const ShellProcess& process, int rows, int columns) {
@@ -91,11 +88,15 @@ void resize_shell_process(const ShellProcess& process, int rows, int columns) {
     ioctl(process.master_fd, TIOCSWINSZ, &size);
 }
 
-int finish_shell_process(ShellProcess& process) {
+void hang_up_shell_process(ShellProcess& process) {
     if (process.master_fd >= 0) close(process.master_fd);
     if (process.end_fd >= 0) close(process.end_fd);
     process.master_fd = -1;
     process.end_fd = -1;
+}
+
+int finish_shell_process(ShellProcess& process) {
+    hang_up_shell_process(process);
     int status = 0;
     while (waitpid(process.pid, &status, 0) < 0) {
         if (errno != EINTR) return 127;

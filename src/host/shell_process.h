@@ -4,7 +4,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
-#include <cstddef>
+#include "base/status.h"
 
 namespace tolm {
 
@@ -27,11 +27,10 @@ struct ExtraVariable {
 // Starts command (argv, null-terminated; command[0] is looked up in PATH) as the leader of a new
 // session whose controlling terminal is a new pseudo-terminal of rows x columns with the line
 // settings mode, with the variable set in its environment. The master side is non-blocking.
-// False, with the reason in error, when the pseudo-terminal cannot be made or the process cannot
-// be made; a command that cannot be run writes why on its terminal and ends with status 127.
-bool start_shell_process(ShellProcess& process, const char* const* command, const termios& mode,
-                         int rows, int columns, ExtraVariable variable, char* error,
-                         std::size_t error_size);
+// A failure when the pseudo-terminal or the process cannot be made; a command that cannot be run
+// writes why on its terminal and ends with status 127.
+Status start_shell_process(ShellProcess& process, const char* const* command, const termios& mode,
+                           int rows, int columns, ExtraVariable variable);
 
 // Tells the program's terminal its new size (the program gets SIGWINCH).
 void resize_shell_process(const ShellProcess& process, int rows, int columns);
@@ -39,5 +38,8 @@ void resize_shell_process(const ShellProcess& process, int rows, int columns);
 // Closes the master side (the program's terminal hangs up), waits for the program to end and
 // returns its exit status, or 128 + the number of the signal that ended it.
 int finish_shell_process(ShellProcess& process);
+
+// Closes the master side (the program's terminal hangs up) without waiting for the program.
+void hang_up_shell_process(ShellProcess& process);
 
 }  // namespace tolm

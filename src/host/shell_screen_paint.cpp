@@ -1,8 +1,6 @@
 #include "host/shell_screen_paint.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 
 #include "terminal/code_page_437.h"
 
@@ -84,73 +82,17 @@ bool erased_default(const VTermScreenCell& cell) {
     return cell.chars[0] == 0 && same_pen(pen_of_cell(cell), default_pen());
 }
 
-struct Output {
-    TerminalOutput send;
-    void* context;
-    char buffer[8192];
-    std::size_t length;
-};
-
-void flush(Output& out) {
-    if (out.length > 0) out.send(out.buffer, out.length, out.context);
-    out.length = 0;
-}
-
-void put_bytes(Output& out, const char* bytes, std::size_t count) {
-    if (out.length + count > sizeof out.buffer) flush(out);
-    // Every piece put is far smaller than the buffer.
-    if (count > sizeof out.buffer) return;
-    std::memcpy(out.buffer + out.length, bytes, count);
-    out.length += count;
-}
-
-void put_text(Output& out, const char* text) {
-    put_bytes(out, text, std::strlen(text));
-}
-
-void put_number(Output& out, int number) {
-    char text[16];
-    const int length = std::snprintf(text, sizeof text, "%d", number);
-    if (length > 0) put_bytes(out, text, static_cast<std::size_t>(length));
-}
-
-// ";" and the number, as in a list of SGR parameters.
-void put_parameter(Output& out, int number) {
-    put_text(out, ";");
-    put_number(out, number);
-}
-
-void move_to(Output& out, int row, int column) {
-    put_text(out, "\x1b[");
-    put_number(out, row + 1);
-    put_parameter(out, column + 1);
-    put_text(out, "H");
-}
-
-// base is 30 for a foreground, 40 for a background.
-void put_colour(Output& out, const VTermColor& colour, int base) {
+// The SGR parameters of a colour that is not the terminal's default.
+void put_colour(TerminalWriter& out, const VTermColor& colour, ColourLayer layer) {
     if ((colour.type & VTERM_COLOR_DEFAULT_MASK) != 0) return;
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
-        const int index = colour.indexed.idx;
-        if (index < 8) {
-            put_parameter(out, base + index);
-        } else if (index < 16) {
-            put_parameter(out, base + 60 + index - 8);
-        } else {
-            put_parameter(out, base + 8);
-            put_parameter(out, 5);
-            put_parameter(out, index);
-        }
-        return;
+        put_indexed_colour(out, layer, colour.indexed.idx);
+    } else {
+        put_rgb_colour(out, layer, colour.rgb.red, colour.rgb.green, colour.rgb.blue);
     }
-    put_parameter(out, base + 8);
-    put_parameter(out, 2);
-    put_parameter(out, colour.rgb.red);
-    put_parameter(out, colour.rgb.green);
-    put_parameter(out, colour.rgb.blue);
 }
 
-void set_pen(Output& out, const Pen& pen) {
+void set_pen(TerminalWriter& out, const Pen& pen) {
     put_text(out, "\x1b[0");
     if (pen.bold != 0) put_text(out, ";1");
     if (pen.italic != 0) put_text(out, ";3");
@@ -161,19 +103,19 @@ void set_pen(Output& out, const Pen& pen) {
     if (pen.reverse != 0) put_text(out, ";7");
     if (pen.strike != 0) put_text(out, ";9");
     if (pen.font != 0) put_parameter(out, 10 + pen.font);
-    put_colour(out, pen.foreground, 30);
-    put_colour(out, pen.background, 40);
+    put_colour(out, pen.foreground, ColourLayer::foreground);
+    put_colour(out, pen.background, ColourLayer::background);
     put_text(out, "m");
 }
 
-void put_characters(Output& out, const VTermScreenCell& cell) {
+void put_characters(TerminalWriter& out, const VTermScreenCell& cell) {
     char utf8[4];
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
         put_bytes(out, utf8, encode_utf8(static_cast<char32_t>(cell.chars[i]), utf8));
     }
 }
 
-void paint_row(Output& out, const ShellScreen& model, int row, Pen& pen) {
+void paint_row(TerminalWriter& out, const ShellScreen& model, int row, Pen& pen) {
     int end = model.columns;
     while (end > 0 && erased_default(shell_cell(model, row, end - 1))) --end;
     move_to(out, row, 0);
@@ -230,7 +172,8 @@ int cursor_style(const ShellScreen& model) {
 }  // namespace
 
 void paint_shell_screen(const ShellScreen& model, TerminalOutput output, void* context) {
-    Output out{output, context, {}, 0};
+    TerminalWriter out;
+    start_terminal_writer(out, output, context);
     // The cursor stays hidden while the cells are drawn.
     put_text(out, "\x1b[?25l\x1b[?7h");
     Pen pen = default_pen();
@@ -243,7 +186,7 @@ void paint_shell_screen(const ShellScreen& model, TerminalOutput output, void* c
     put_number(out, model.cursor_shape_set ? cursor_style(model) : 0);
     put_text(out, " q");
     if (model.cursor_visible) put_text(out, "\x1b[?25h");
-    flush(out);
+    flush_terminal_writer(out);
 }
 
 }  // namespace tolm

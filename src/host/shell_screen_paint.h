@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/shell_screen.h"
-#include "terminal/renderer.h"
+#include "terminal/terminal_writer.h"
 
 namespace tolm {
 

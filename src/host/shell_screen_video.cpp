@@ -1,6 +1,7 @@
 #include "host/shell_screen_video.h"
 
 #include "pc/bios_video.h"
+#include "terminal/cga_colours.h"
 #include "terminal/code_page_437.h"
 
 namespace tolm {
@@ -22,9 +23,6 @@ constexpr Rgb cga_palette[16] = {
     {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
-// CGA colour of each ANSI colour 0-7 (the bright ones add 8 on both sides).
-constexpr int cga_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 int nearest_cga(int red, int green, int blue) {
     int best = 0;
     int best_distance = -1;
@@ -45,8 +43,7 @@ int nearest_cga(int red, int green, int blue) {
 int cga_of(const ShellScreen& model, VTermColor colour) {
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
         const int index = colour.indexed.idx;
-        if (index < 8) return cga_of_ansi[index];
-        if (index < 16) return 8 + cga_of_ansi[index - 8];
+        if (index < 16) return cga_of_ansi(index);
         vterm_screen_convert_color_to_rgb(model.screen, &colour);
     }
     return nearest_cga(colour.rgb.red, colour.rgb.green, colour.rgb.blue);

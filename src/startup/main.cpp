@@ -55,7 +55,7 @@ struct TerminalSession {
 // One session with the terminal as screen and keyboard around it.
 tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* context) {
     TerminalSession& t = *static_cast<TerminalSession*>(context);
-    if (!tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO)) {
+    if (!tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO).ok) {
         t.no_terminal = true;
         return tolm::SessionEnd::closed;
     }
@@ -99,6 +99,11 @@ int main(int argc, char** argv) {
     // at its top.
     tolm::ShellHostOptions options;
     options.greeting = " TOLM is now resident.\n";
-    const int status = tolm::run_shell_host(pc, options);
-    return status == tolm::shell_host_failed ? exit_no_terminal : status;
+    int status = 0;
+    const tolm::Status hosted = tolm::run_shell_host(pc, options, status);
+    if (!hosted.ok) {
+        std::fprintf(stderr, "tolm: %s\n", hosted.message);
+        return exit_no_terminal;
+    }
+    return status;
 }

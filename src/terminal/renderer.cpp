@@ -3,14 +3,12 @@
 #include <cstring>
 
 #include "pc/pc.h"
+#include "terminal/cga_colours.h"
 #include "terminal/code_page_437.h"
 
 namespace tolm {
 
 namespace {
-
-// ANSI colour number of each CGA colour 0-7 (the bright ones add 8 on both sides).
-constexpr int ansi_of_cga[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Terminal cursor styles (DECSCUSR): blinking block and blinking underline.
 constexpr int style_block = 1;
@@ -18,86 +16,43 @@ constexpr int style_underline = 3;
 
 constexpr int no_style = -1;
 
-void flush(Renderer& renderer) {
-    if (renderer.length > 0) {
-        renderer.output(renderer.buffer, renderer.length, renderer.output_context);
-        renderer.length = 0;
-    }
-}
-
-// Makes room for a piece of output of at most count bytes.
-void reserve(Renderer& renderer, std::size_t count) {
-    if (renderer.length + count > sizeof renderer.buffer) flush(renderer);
-}
-
-void put_bytes(Renderer& renderer, const char* bytes, std::size_t count) {
-    reserve(renderer, count);
-    std::memcpy(renderer.buffer + renderer.length, bytes, count);
-    renderer.length += count;
-}
-
-void put_text(Renderer& renderer, const char* text) {
-    put_bytes(renderer, text, std::strlen(text));
-}
-
-void put_number(Renderer& renderer, int number) {
-    char digits[12];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number > 0 && count < sizeof digits);
-    reserve(renderer, count);
-    while (count > 0) renderer.buffer[renderer.length++] = digits[--count];
-}
-
-void move_to(Renderer& renderer, int row, int column) {
-    put_text(renderer, "\x1b[");
-    put_number(renderer, row + 1);
-    put_text(renderer, ";");
-    put_number(renderer, column + 1);
-    put_text(renderer, "H");
-}
-
 void set_pen(Renderer& renderer, std::uint8_t attribute, std::uint8_t mode) {
-    put_text(renderer, "\x1b[0;");
+    put_text(renderer.writer, "\x1b[0");
     if (mode == 7) {
         // Monochrome: 00h and 70h patterns are blank and reverse; foreground 1 underlines.
         const int pattern = attribute & 0x77;
         if (pattern == 0x00) {
-            put_text(renderer, "30;40");
+            put_text(renderer.writer, ";30;40");
         } else if (pattern == 0x70) {
-            put_text(renderer, "30;47");
+            put_text(renderer.writer, ";30;47");
         } else {
-            put_text(renderer, (attribute & 0x08) != 0 ? "97;40" : "37;40");
-            if ((attribute & 0x07) == 0x01) put_text(renderer, ";4");
+            put_text(renderer.writer, (attribute & 0x08) != 0 ? ";97;40" : ";37;40");
+            if ((attribute & 0x07) == 0x01) put_text(renderer.writer, ";4");
         }
     } else {
-        const int foreground = attribute & 0x0F;
-        const int background = (attribute >> 4) & 0x07;
-        put_number(renderer, foreground < 8 ? 30 + ansi_of_cga[foreground]
-                                            : 90 + ansi_of_cga[foreground - 8]);
-        put_text(renderer, ";");
-        put_number(renderer, 40 + ansi_of_cga[background]);
+        put_indexed_colour(renderer.writer, ColourLayer::foreground, ansi_of_cga(attribute & 0x0F));
+        put_indexed_colour(renderer.writer, ColourLayer::background,
+                           ansi_of_cga((attribute >> 4) & 0x07));
     }
-    if ((attribute & 0x80) != 0) put_text(renderer, ";5");
-    put_text(renderer, "m");
+    if ((attribute & 0x80) != 0) put_text(renderer.writer, ";5");
+    put_text(renderer.writer, "m");
     renderer.pen_attribute = attribute;
 }
 
 void draw_cell(Renderer& renderer, int row, int column, std::uint8_t character,
                std::uint8_t attribute, std::uint8_t mode) {
-    if (renderer.pen_row != row || renderer.pen_column != column) move_to(renderer, row, column);
+    if (renderer.pen_row != row || renderer.pen_column != column)
+        move_to(renderer.writer, row, column);
     if (renderer.pen_attribute != attribute) set_pen(renderer, attribute, mode);
     char utf8[4];
-    put_bytes(renderer, utf8, encode_utf8(code_page_437[character], utf8));
+    put_bytes(renderer.writer, utf8, encode_utf8(code_page_437[character], utf8));
     renderer.pen_row = row;
     // Without auto-wrap the cursor stays on the last column; its place is then not relied on.
     renderer.pen_column = column + 1 < text_columns ? column + 1 : -1;
 }
 
 void clear_terminal(Renderer& renderer) {
-    put_text(renderer, "\x1b[0m\x1b[?7l\x1b[H\x1b[2J");
+    put_text(renderer.writer, "\x1b[0m\x1b[?7l\x1b[H\x1b[2J");
     renderer.pen_row = 0;
     renderer.pen_column = 0;
     renderer.pen_attribute = -1;
@@ -105,24 +60,24 @@ void clear_terminal(Renderer& renderer) {
 
 void put_line(Renderer& renderer, int row, const char* text) {
     if (row >= renderer.terminal_rows) return;
-    move_to(renderer, row, 0);
+    move_to(renderer.writer, row, 0);
     const std::size_t width = static_cast<std::size_t>(renderer.terminal_columns);
     const std::size_t length = std::strlen(text);
-    put_bytes(renderer, text, length < width ? length : width);
+    put_bytes(renderer.writer, text, length < width ? length : width);
 }
 
 // Auto-wrap is off, so the message comes in short lines, each cut at the terminal's width.
 void show_size_message(Renderer& renderer) {
     clear_terminal(renderer);
-    put_text(renderer, "\x1b[?25l");
+    put_text(renderer.writer, "\x1b[?25l");
     put_line(renderer, 0, "TOLM needs a terminal");
     put_line(renderer, 1, "of at least 80 columns and 25 rows.");
     if (renderer.terminal_rows > 2) {
-        move_to(renderer, 2, 0);
-        put_text(renderer, "This one: ");
-        put_number(renderer, renderer.terminal_columns);
-        put_text(renderer, "x");
-        put_number(renderer, renderer.terminal_rows);
+        move_to(renderer.writer, 2, 0);
+        put_text(renderer.writer, "This one: ");
+        put_number(renderer.writer, renderer.terminal_columns);
+        put_text(renderer.writer, "x");
+        put_number(renderer.writer, renderer.terminal_rows);
     }
     renderer.pen_row = -1;
     renderer.size_message_shown = true;
@@ -144,9 +99,7 @@ bool terminal_fits(int rows, int columns) {
 
 void start_renderer(Renderer& renderer, TerminalOutput output, void* context, int rows,
                     int columns) {
-    renderer.output = output;
-    renderer.output_context = context;
-    renderer.length = 0;
+    start_terminal_writer(renderer.writer, output, context);
     renderer.bells_rung = 0;
     renderer.cursor_style = no_style;
     resize_renderer(renderer, rows, columns);
@@ -168,7 +121,7 @@ void paint(Renderer& renderer, const Pc& pc) {
     if (!terminal_fits(renderer.terminal_rows, renderer.terminal_columns)) {
         if (!renderer.size_message_shown) show_size_message(renderer);
         renderer.bells_rung = video.bell_count;
-        flush(renderer);
+        flush_terminal_writer(renderer.writer);
         return;
     }
     const std::uint8_t* cells = video_page_cells(pc, video.active_page);
@@ -198,7 +151,7 @@ void paint(Renderer& renderer, const Pc& pc) {
     renderer.shown_mode = video.mode;
 
     if (renderer.bells_rung != video.bell_count) {
-        put_text(renderer, "\a");
+        put_text(renderer.writer, "\a");
         renderer.bells_rung = video.bell_count;
     }
 
@@ -208,22 +161,22 @@ void paint(Renderer& renderer, const Pc& pc) {
     if (visible) {
         const int style = cursor_style_of(video.cursor_shape, video.mode);
         if (style != renderer.cursor_style) {
-            put_text(renderer, "\x1b[");
-            put_number(renderer, style);
-            put_text(renderer, " q");
+            put_text(renderer.writer, "\x1b[");
+            put_number(renderer.writer, style);
+            put_text(renderer.writer, " q");
             renderer.cursor_style = style;
         }
         if (renderer.pen_row != cursor.row || renderer.pen_column != cursor.column) {
-            move_to(renderer, cursor.row, cursor.column);
+            move_to(renderer.writer, cursor.row, cursor.column);
             renderer.pen_row = cursor.row;
             renderer.pen_column = cursor.column;
         }
-        if (!renderer.cursor_visible || redraw) put_text(renderer, "\x1b[?25h");
+        if (!renderer.cursor_visible || redraw) put_text(renderer.writer, "\x1b[?25h");
     } else if (renderer.cursor_visible || redraw) {
-        put_text(renderer, "\x1b[?25l");
+        put_text(renderer.writer, "\x1b[?25l");
     }
     renderer.cursor_visible = visible;
-    flush(renderer);
+    flush_terminal_writer(renderer.writer);
 }
 
 }  // namespace tolm

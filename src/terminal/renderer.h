@@ -12,19 +12,14 @@
 #include <cstdint>
 
 #include "pc/bios_video.h"
+#include "terminal/terminal_writer.h"
 
 namespace tolm {
 
 struct Pc;
 
-// Sends bytes to the terminal.
-using TerminalOutput = void (*)(const char* bytes, std::size_t count, void* context);
-
-inline constexpr std::size_t renderer_buffer_size = 8192;
-
 struct Renderer {
-    TerminalOutput output;
-    void* output_context;
+    TerminalWriter writer;
     int terminal_rows;
     int terminal_columns;
     // False while the terminal shows something else than shown[]: the next paint clears it and
@@ -42,8 +37,6 @@ struct Renderer {
     int pen_row;
     int pen_column;
     int pen_attribute;
-    char buffer[renderer_buffer_size];
-    std::size_t length;
 };
 
 // Starts a renderer for a terminal of rows x columns whose contents are not known.
@@ -56,7 +49,7 @@ void resize_renderer(Renderer& renderer, int rows, int columns);
 // Brings the terminal up to date with the displayed page of pc and sends the bytes.
 void paint(Renderer& renderer, const Pc& pc);
 
-// 1 when a terminal of rows x columns can show the 80x25 screen.
+// True when a terminal of rows x columns can show the 80x25 screen.
 bool terminal_fits(int rows, int columns);
 
 }  // namespace tolm

@@ -1,52 +1,24 @@
 #include "terminal/terminal.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "pc/pc.h"
-#include "terminal/fd_write.h"
 #include "terminal/terminal_guard.h"
 
 namespace tolm {
 
 namespace {
 
-// Polls look at the terminal at most this often; keys typed meanwhile wait in the terminal.
-constexpr std::int64_t poll_interval_ms = 10;
-
 constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 constexpr char leave_sequence[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-void write_to_terminal(const char* bytes, std::size_t count, void* context) {
-    write_all(static_cast<Terminal*>(context)->output_fd, bytes, count);
-}
-
-// Moves decoded keys into the key queue while it has room. An incomplete sequence that has
-// waited long enough is taken as it stands (a lone Esc is the Esc key).
+// Moves decoded keys into the key queue while it has room.
 void collect_keys(Terminal& terminal) {
     Pc& pc = *terminal.pc;
-    while (queued_keys(pc) < key_queue_capacity) {
-        KeyStroke key{};
-        const DecodeResult result = next_key(terminal.decoder, key);
-        if (result == DecodeResult::key) {
-            push_key(pc, key);
-            terminal.incomplete_since = -1;
-            continue;
-        }
-        if (result == DecodeResult::none) {
-            terminal.incomplete_since = -1;
-            return;
-        }
-        const std::int64_t now = monotonic_ms();
-        if (terminal.incomplete_since < 0) terminal.incomplete_since = now;
-        if (now - terminal.incomplete_since < key_decoder_wait_ms(terminal.decoder)) return;
-        terminal.incomplete_since = -1;
-        if (!flush_key(terminal.decoder, key)) return;
+    KeyStroke key{};
+    while (queued_keys(pc) < key_queue_capacity && next_input_key(terminal.input, key)) {
         push_key(pc, key);
     }
 }
@@ -57,15 +29,9 @@ void collect_keys(Terminal& terminal) {
     std::exit(EXIT_FAILURE);
 }
 
-void read_input(Terminal& terminal) {
-    char bytes[256];
-    std::size_t room = key_decoder_room(terminal.decoder);
-    if (room == 0) return;
-    if (room > sizeof bytes) room = sizeof bytes;
-    const ssize_t got = read(terminal.input_fd, bytes, room);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got <= 0) end_of_input();
-    feed_key_decoder(terminal.decoder, bytes, static_cast<std::size_t>(got));
+void read_terminal_input(Terminal& terminal) {
+    read_input(terminal.input);
+    if (terminal.input.closed) end_of_input();
 }
 
 void handle_wake(Terminal& terminal) {
@@ -78,18 +44,17 @@ void handle_wake(Terminal& terminal) {
 
 // Waits up to timeout_ms (-1: for ever) for input or a wake-up and handles what came.
 void wait_for_input(Terminal& terminal, int timeout_ms) {
-    pollfd watched[2] = {{terminal.input_fd, POLLIN, 0}, {terminal_wake_fd(), POLLIN, 0}};
+    pollfd watched[2] = {{input_poll_fd(terminal.input), POLLIN, 0},
+                         {terminal_wake_fd(), POLLIN, 0}};
     if (poll(watched, 2, timeout_ms) <= 0) return;
     if ((watched[1].revents & POLLIN) != 0) handle_wake(terminal);
-    if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(terminal);
+    if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_terminal_input(terminal);
 }
 
 void terminal_feed(Pc& pc, bool wait, void* context) {
     Terminal& terminal = *static_cast<Terminal*>(context);
     if (!wait) {
-        const std::int64_t now = monotonic_ms();
-        if (now - terminal.last_poll < poll_interval_ms) return;
-        terminal.last_poll = now;
+        if (!keyboard_poll_due(terminal.input)) return;
         paint(terminal.renderer, pc);
         wait_for_input(terminal, 0);
         collect_keys(terminal);
@@ -99,38 +64,31 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
         collect_keys(terminal);
         if (queued_keys(pc) > 0) return;
         paint(terminal.renderer, pc);
-        int timeout = -1;
-        if (terminal.incomplete_since >= 0) {
-            const std::int64_t left =
-                terminal.incomplete_since + key_decoder_wait_ms(terminal.decoder) - monotonic_ms();
-            timeout = left > 0 ? static_cast<int>(left) : 0;
-        }
-        wait_for_input(terminal, timeout);
+        wait_for_input(terminal, input_timeout_ms(terminal.input));
     }
 }
 
 }  // namespace
 
-bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
-    if (!open_key_decoder(terminal.decoder, std::getenv("TERM"))) return false;
+Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
+    const Status input = open_input_pump(terminal.input, input_fd, std::getenv("TERM"));
+    if (!input.ok) return input;
     const TerminalHold hold{enter_sequence, leave_sequence, true, nullptr};
-    if (!hold_terminal(input_fd, output_fd, hold)) {
-        close_key_decoder(terminal.decoder);
-        return false;
+    const Status held = hold_terminal(input_fd, output_fd, hold);
+    if (!held.ok) {
+        close_input_pump(terminal.input);
+        return held;
     }
     terminal.pc = &pc;
-    terminal.input_fd = input_fd;
     terminal.output_fd = output_fd;
-    terminal.incomplete_since = -1;
-    terminal.last_poll = 0;
 
     int rows = 0;
     int columns = 0;
     if (!read_terminal_size(output_fd, rows, columns)) rows = columns = 0;
-    start_renderer(terminal.renderer, write_to_terminal, &terminal, rows, columns);
+    start_renderer(terminal.renderer, write_to_fd, &terminal.output_fd, rows, columns);
     pc.keyboard.feed = terminal_feed;
     pc.keyboard.feed_context = &terminal;
-    return true;
+    return success();
 }
 
 void close_terminal(Terminal& terminal) {
@@ -139,7 +97,7 @@ void close_terminal(Terminal& terminal) {
         terminal.pc->keyboard.feed_context = nullptr;
     }
     release_terminal();
-    close_key_decoder(terminal.decoder);
+    close_input_pump(terminal.input);
     terminal.pc = nullptr;
 }
 

@@ -10,9 +10,8 @@
 // terminal can be open at a time.
 #pragma once
 
-#include <cstdint>
-
-#include "terminal/key_decoder.h"
+#include "base/status.h"
+#include "terminal/input_pump.h"
 #include "terminal/renderer.h"
 
 namespace tolm {
@@ -21,19 +20,14 @@ struct Pc;
 
 struct Terminal {
     Pc* pc;
-    int input_fd;
     int output_fd;
     Renderer renderer;
-    KeyDecoder decoder;
-    // When the decoder was left holding an incomplete sequence (milliseconds, monotonic), or -1.
-    std::int64_t incomplete_since;
-    // When a poll last looked at the terminal.
-    std::int64_t last_poll;
+    InputPump input;
 };
 
-// Takes over the terminal on input_fd and output_fd for pc; false (nothing changed) when they are
-// not a terminal or it cannot be set up.
-bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
+// Takes over the terminal on input_fd and output_fd for pc; a failure (nothing changed) when they
+// are not a terminal or it cannot be set up.
+Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
 
 // Puts the terminal back as it was and detaches from the PC's keyboard.
 void close_terminal(Terminal& terminal);

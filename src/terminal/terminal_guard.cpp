@@ -147,13 +147,19 @@ void put_back_at_exit() {
 
 }  // namespace
 
-bool hold_terminal(int input_fd, int output_fd, const TerminalHold& hold) {
-    if (held.active != 0) return false;
-    if (isatty(input_fd) == 0 || isatty(output_fd) == 0) return false;
+Status hold_terminal(int input_fd, int output_fd, const TerminalHold& hold) {
+    if (held.active != 0) return failure("cannot take over the terminal: it is held already");
+    if (isatty(input_fd) == 0 || isatty(output_fd) == 0) {
+        return failure("cannot take over the terminal: input and output are not a terminal");
+    }
     termios saved{};
-    if (tcgetattr(input_fd, &saved) != 0) return false;
+    if (tcgetattr(input_fd, &saved) != 0) {
+        return failure("cannot take over the terminal: %s", std::strerror(errno));
+    }
     int wake_pipe[2];
-    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    if (pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        return failure("cannot take over the terminal: %s", std::strerror(errno));
+    }
 
     held.input_fd = input_fd;
     held.output_fd = output_fd;
@@ -172,7 +178,7 @@ bool hold_terminal(int input_fd, int output_fd, const TerminalHold& hold) {
     install_signal_handlers();
     held.active = 1;
     take_terminal();
-    return true;
+    return success();
 }
 
 void release_terminal() {

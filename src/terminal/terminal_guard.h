@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "base/status.h"
+
 namespace tolm {
 
 struct TerminalHold {
@@ -32,9 +34,9 @@ std::int64_t monotonic_ms();
 // The size of the terminal on fd; false, with rows and columns left alone, when it has none.
 bool read_terminal_size(int fd, int& rows, int& columns);
 
-// Takes the terminal on input_fd and output_fd; false (nothing changed) when they are not a
+// Takes the terminal on input_fd and output_fd; a failure (nothing changed) when they are not a
 // terminal, a terminal is already held, or it cannot be set up.
-bool hold_terminal(int input_fd, int output_fd, const TerminalHold& hold);
+Status hold_terminal(int input_fd, int output_fd, const TerminalHold& hold);
 
 // Puts the terminal back and removes the signal handlers. Does nothing when none is held.
 void release_terminal();

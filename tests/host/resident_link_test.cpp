@@ -65,8 +65,8 @@ class ResidentLinkTest : public ::testing::Test {
 
     // Opens the link of the resident PC and answers on it until the test ends.
     void serve() {
-        char error[256] = "";
-        ASSERT_TRUE(open_resident_link(link, error, sizeof error)) << error;
+        const Status opened = open_resident_link(link);
+        ASSERT_TRUE(opened.ok) << opened.message;
         setenv(resident_variable, link.path, 1);
         server = std::thread([this] {
             while (!stopping) {
@@ -190,10 +190,11 @@ TEST_F(ResidentLinkTest, AFolderOthersCanEnterIsRefused) {
     const std::string folder = runtime + "/tolm";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     chmod(folder.c_str(), 0755);
-    char error[256] = "";
-    EXPECT_FALSE(open_resident_link(link, error, sizeof error));
-    EXPECT_NE(std::string(error).find("not a folder of this user alone"), std::string::npos)
-        << error;
+    const Status opened = open_resident_link(link);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_NE(std::string(opened.message).find("not a folder of this user alone"),
+              std::string::npos)
+        << opened.message;
     EXPECT_EQ(link.listen_fd, -1);
 }
 

@@ -1,8 +1,11 @@
 // The resident host in a real terminal: tmux runs the host (with the test hook in INT 16h and
 // /bin/sh as the shell), send-keys types, capture-pane reads the screen back.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -202,6 +205,63 @@ TEST_F(ShellHost, ASignalEndsTheHostWithTheTerminalPutBack) {
         expect_terminal_put_back(*tmux);
         fs::remove(folder / "after");
     }
+}
+
+// Reads the terminal's side of a pseudo-terminal into seen until it holds text; false when it
+// does not within twenty seconds or the other side is gone.
+bool read_until(int master, std::string& seen, const std::string& text) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen.find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        pollfd readable{master, POLLIN, 0};
+        if (poll(&readable, 1, 50) <= 0) continue;
+        char bytes[4096];
+        const ssize_t got = read(master, bytes, sizeof bytes);
+        if (got <= 0) return false;
+        seen.append(bytes, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+TEST_F(ShellHost, ATerminalThatHangsUpUnderTheWindowEndsTheHostAsAHangUp) {
+    int master = -1;
+    int terminal = -1;
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, &size), 0);
+    const std::string runtime = "XDG_RUNTIME_DIR=" + folder.string();
+    const pid_t host = fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        // A session of its own without a controlling terminal: the hang-up comes as the end of
+        // its input, not as a signal.
+        setsid();
+        dup2(terminal, STDIN_FILENO);
+        dup2(terminal, STDOUT_FILENO);
+        dup2(terminal, STDERR_FILENO);
+        close(master);
+        close(terminal);
+        char* const environment[] = {const_cast<char*>("SHELL=/bin/sh"), const_cast<char*>("ENV="),
+                                     const_cast<char*>("PS1=sh$ "),
+                                     const_cast<char*>(runtime.c_str()), nullptr};
+        execle(HOST_PROGRAM, HOST_PROGRAM, static_cast<char*>(nullptr), environment);
+        _exit(126);
+    }
+    close(terminal);
+    std::string seen;
+    ASSERT_TRUE(read_until(master, seen, prompt)) << seen;
+    ASSERT_EQ(write(master, "\x1bj", 2), 2);
+    ASSERT_TRUE(read_until(master, seen, window_marker)) << seen;
+    // The socket is there while the host runs.
+    EXPECT_FALSE(fs::is_empty(folder / "tolm"));
+
+    close(master);
+    int status = 0;
+    ASSERT_TRUE(eventually([&] { return waitpid(host, &status, WNOHANG) == host; }));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+    EXPECT_TRUE(fs::is_empty(folder / "tolm"));
 }
 
 TEST_F(ShellHost, InstallationCheckFindsTheResidentCopyOnlyFromInsideItsShell) {

@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
     install_test_hook(*pc, hook);
     ShellHostOptions options;
     options.greeting = "test host ready\n";
-    const int status = run_shell_host(*pc, options);
-    return status == shell_host_failed ? 125 : status;
+    int status = 0;
+    const Status hosted = run_shell_host(*pc, options, status);
+    if (!hosted.ok) {
+        std::fprintf(stderr, "tolm: %s\n", hosted.message);
+        return 125;
+    }
+    return status;
 }

@@ -11,16 +11,13 @@
 #include "pc/bios_video.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
+#include "terminal/cga_colours.h"
 #include "terminal/code_page_437.h"
 
 namespace tolm {
 namespace {
 
-// ANSI colour index of each CGA colour: black, blue, green, cyan, red, magenta, brown, light grey.
-constexpr int ansi_black = 0, ansi_red = 1, ansi_green = 2, ansi_yellow = 3, ansi_blue = 4,
-              ansi_magenta = 5, ansi_cyan = 6, ansi_white = 7;
-constexpr int ansi_of_cga_colour[8] = {ansi_black, ansi_blue,    ansi_green,  ansi_cyan,
-                                       ansi_red,   ansi_magenta, ansi_yellow, ansi_white};
+constexpr int ansi_black = 0, ansi_white = 7;
 
 class RendererTest : public ::testing::Test {
   protected:
@@ -92,9 +89,8 @@ class RendererTest : public ::testing::Test {
                 const std::uint8_t attribute = cells[(row * text_columns + column) * 2 + 1];
                 const VTermScreenCell cell = terminal_cell(row, column);
                 const int foreground = attribute & 0x0F;
-                const int expected_foreground =
-                    ansi_of_cga_colour[foreground & 7] + (foreground >= 8 ? 8 : 0);
-                const int expected_background = ansi_of_cga_colour[(attribute >> 4) & 7];
+                const int expected_foreground = ansi_of_cga(foreground);
+                const int expected_background = ansi_of_cga((attribute >> 4) & 7);
                 const bool same = shown_character(cell) == code_page_437[character] &&
                                   colour_index(cell.fg) == expected_foreground &&
                                   colour_index(cell.bg) == expected_background &&
