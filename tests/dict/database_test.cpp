@@ -61,8 +61,8 @@ class DatabaseTest : public ::testing::Test {
         return result;
     }
 
-    const TempFolder temp{"db"};
-    const std::string path = (temp / "tolm.dat").string();
+    const TempFolder temp_folder{"db"};
+    std::string path = (temp_folder / "tolm.dat").string();
     std::unique_ptr<Database> db = std::make_unique<Database>();
     HostFiles files;
 };

@@ -61,8 +61,8 @@ class BuiltFile : public ::testing::Test {
         return entries;
     }
 
-    const TempFolder temp{"built"};
-    const std::string path = (temp / "tolm.dat").string();
+    const TempFolder temp_folder{"built"};
+    std::string path = (temp_folder / "tolm.dat").string();
     EntryScratch scratch{};
 };
 

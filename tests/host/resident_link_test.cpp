@@ -80,8 +80,8 @@ class ResidentLinkTest : public ::testing::Test {
         if (server.joinable()) server.join();
     }
 
-    const TempFolder temp{"link"};
-    const std::string runtime = temp.path().string();
+    const TempFolder temp_folder{"link"};
+    std::string runtime = temp_folder.path().string();
     std::unique_ptr<Pc> resident_holder = std::make_unique<Pc>();
     std::unique_ptr<Pc> client_holder = std::make_unique<Pc>();
     Pc& resident = *resident_holder;

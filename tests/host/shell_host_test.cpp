@@ -60,8 +60,8 @@ class ShellHost : public ::testing::Test {
         EXPECT_EQ(read_text_file(folder / "after"), read_text_file(folder / "before"));
     }
 
-    const TempFolder temp{"host"};
-    const fs::path folder = temp.path();
+    const TempFolder temp_folder{"host"};
+    fs::path folder = temp_folder.path();
 };
 
 TEST_F(ShellHost, TypedTextReachesTheShellAndItsOutputTheTerminal) {

@@ -60,8 +60,8 @@ class LookupFixture : public ::testing::Test {
         Lookup lookup;
     };
 
-    const TempFolder temp{"lookup"};
-    const std::string path = (temp / "tolm.dat").string();
+    const TempFolder temp_folder{"lookup"};
+    std::string path = (temp_folder / "tolm.dat").string();
     std::unique_ptr<DictionaryFile> file;
     std::unique_ptr<Session> session;
 };

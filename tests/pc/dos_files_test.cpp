@@ -57,8 +57,8 @@ class DosFiles : public ::testing::Test {
     }
     std::string host(const char* name) const { return "C:" + (root / name).string(); }
 
-    const TempFolder temp{"dos"};
-    const fs::path root = temp.path();
+    const TempFolder temp_folder{"dos"};
+    fs::path root = temp_folder.path();
     std::vector<char> content;
     std::unique_ptr<Pc> holder = std::make_unique<Pc>();
     Pc& pc = *holder;

@@ -23,8 +23,8 @@ class ResidentEndToEnd : public ::testing::Test {
         fs::copy_file(fs::path(FIXTURE_DIR) / "small" / "tolm.dat", folder / "dict" / "tolm.dat");
     }
 
-    const TempFolder temp{"resident"};
-    const fs::path folder = temp.path();
+    const TempFolder temp_folder{"resident"};
+    fs::path folder = temp_folder.path();
 };
 
 TEST_F(ResidentEndToEnd, HostsAShellAndPopsUpOverIt) {

@@ -40,8 +40,8 @@ class EndToEnd : public ::testing::Test {
                "; echo tolm-ended-$?; stty -g > after; sleep 60";
     }
 
-    const TempFolder temp{"e2e"};
-    const fs::path folder = temp.path();
+    const TempFolder temp_folder{"e2e"};
+    fs::path folder = temp_folder.path();
 };
 
 constexpr const char* title = "**  TOLM  5.0  **";

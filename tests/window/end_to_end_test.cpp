@@ -31,8 +31,8 @@ class SessionEndToEnd : public ::testing::Test {
                argument + "; echo tolm-ended-$?; stty -g > after; sleep 60";
     }
 
-    const TempFolder temp{"e2e"};
-    const fs::path folder = temp.path();
+    const TempFolder temp_folder{"e2e"};
+    fs::path folder = temp_folder.path();
 };
 
 // The line of the screen that holds text, or an empty text.

@@ -58,8 +58,8 @@ class SessionTest : public ::testing::Test {
         return end;
     }
 
-    const TempFolder temp{"session"};
-    const std::filesystem::path root = temp.path();
+    const TempFolder temp_folder{"session"};
+    std::filesystem::path root = temp_folder.path();
     std::unique_ptr<Pc> pc_holder = std::make_unique<Pc>();
     Pc& pc = *pc_holder;
     std::unique_ptr<ProgramState> program_holder = std::make_unique<ProgramState>();
