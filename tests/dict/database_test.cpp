@@ -1,16 +1,16 @@
 #include "dict/database.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dict/host_files.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 namespace {
@@ -52,19 +52,17 @@ class DatabaseTest : public ::testing::Test {
   protected:
     void TearDown() override {
         if (db->database_handle >= 0) files.close(db->database_handle);
-        std::remove(path.c_str());
     }
 
     LoadResult load(const std::vector<Byte>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        write_file(path, bytes);
         const LoadResult result = load_database(*db, files, path.c_str());
         if (result == LoadResult::loaded) db->database_handle = files.open(path.c_str());
         return result;
     }
 
-    std::string path = ::testing::TempDir() + "db_test_" + std::to_string(getpid()) + ".dat";
+    const TempFolder temp_folder{"db"};
+    std::string path = (temp_folder / "tolm.dat").string();
     std::unique_ptr<Database> db = std::make_unique<Database>();
     HostFiles files;
 };

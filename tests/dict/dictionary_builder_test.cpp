@@ -1,10 +1,8 @@
 #include "dict/dictionary_builder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -15,6 +13,8 @@
 #include "dict/dictionary_walk.h"
 #include "dict/entry.h"
 #include "dict/phrase_codes.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 namespace {
@@ -39,13 +39,7 @@ Entry expected(const SourceEntry& e) {
 
 class BuiltFile : public ::testing::Test {
   protected:
-    void TearDown() override { std::remove(path.c_str()); }
-
-    void write(const std::vector<Byte>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    void write(const std::vector<Byte>& bytes) { write_file(path, bytes); }
 
     // Every entry of the file as the reader shows it.
     std::vector<Entry> read_back() {
@@ -67,7 +61,8 @@ class BuiltFile : public ::testing::Test {
         return entries;
     }
 
-    std::string path = ::testing::TempDir() + "built_" + std::to_string(getpid()) + ".dat";
+    const TempFolder temp_folder{"built"};
+    std::string path = (temp_folder / "tolm.dat").string();
     EntryScratch scratch{};
 };
 

@@ -25,6 +25,8 @@
 #include "pc/bios_keyboard.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 namespace {
@@ -48,8 +50,6 @@ CpuRegisters check_registers() {
 class ResidentLinkTest : public ::testing::Test {
   protected:
     ResidentLinkTest() {
-        char pattern[] = "/tmp/tolm-link-XXXXXX";
-        runtime = mkdtemp(pattern);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         unsetenv(resident_variable);
         reset_pc(resident, "/nonexistent/bin");
@@ -60,7 +60,6 @@ class ResidentLinkTest : public ::testing::Test {
         close_resident_link(link);
         unsetenv(resident_variable);
         unsetenv("XDG_RUNTIME_DIR");
-        std::system(("rm -rf '" + runtime + "'").c_str());
     }
 
     // Opens the link of the resident PC and answers on it until the test ends.
@@ -81,7 +80,8 @@ class ResidentLinkTest : public ::testing::Test {
         if (server.joinable()) server.join();
     }
 
-    std::string runtime;
+    const TempFolder temp_folder{"link"};
+    std::string runtime = temp_folder.path().string();
     std::unique_ptr<Pc> resident_holder = std::make_unique<Pc>();
     std::unique_ptr<Pc> client_holder = std::make_unique<Pc>();
     Pc& resident = *resident_holder;
@@ -144,7 +144,7 @@ TEST_F(ResidentLinkTest, NothingIsInstalledWithoutALiveResidentCopy) {
     };
     const std::string missing = runtime + "/tolm/resident-none";
     const std::string file = runtime + "/plain-file";
-    std::system(("touch '" + file + "'").c_str());
+    write_file(file, "");
     const Case cases[] = {
         {"no variable", nullptr},
         {"empty", ""},

@@ -8,34 +8,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "support/eventually.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "support/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tolm::eventually;
+using tolm::holds_whole_lines;
 using tolm::quoted;
 using tolm::read_text_file;
 using tolm::run_command;
+using tolm::TempFolder;
 using tolm::Tmux;
-
-// True once condition holds; false after twenty seconds without it.
-bool eventually(const std::function<bool()>& condition) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < give_up) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
+using tolm::write_file;
 
 // capture-pane drops blanks at the end of a line.
 constexpr const char* prompt = "sh$";
@@ -43,12 +35,6 @@ constexpr const char* window_marker = "TEST WINDOW";
 
 class ShellHost : public ::testing::Test {
   protected:
-    ShellHost() {
-        char pattern[] = "/tmp/tolm-host-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    ~ShellHost() override { fs::remove_all(folder); }
-
     // The pane notes the terminal's settings, runs the host (whose process id goes to a file)
     // with /bin/sh as the shell and the resident link's folder in the test's folder, and notes
     // the settings again once the host has ended.
@@ -72,12 +58,13 @@ class ShellHost : public ::testing::Test {
     void expect_terminal_put_back(const Tmux& tmux) const {
         EXPECT_TRUE(fs::is_empty(folder / "tolm"));
         EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
-        ASSERT_TRUE(eventually([&] { return fs::exists(folder / "after"); }));
+        ASSERT_TRUE(eventually([&] { return holds_whole_lines(folder / "after"); }));
         EXPECT_FALSE(read_text_file(folder / "before").empty());
         EXPECT_EQ(read_text_file(folder / "after"), read_text_file(folder / "before"));
     }
 
-    fs::path folder;
+    const TempFolder temp_folder{"host"};
+    fs::path folder = temp_folder.path();
 };
 
 TEST_F(ShellHost, TypedTextReachesTheShellAndItsOutputTheTerminal) {
@@ -135,7 +122,7 @@ TEST_F(ShellHost, ShellOutputWhileTheWindowIsUpAppearsWhenItCloses) {
     tmux->keys("Enter");
     tmux->keys("M-j");
     ASSERT_TRUE(tmux->wait_for(window_marker)) << tmux->screen();
-    std::ofstream(folder / "go").put('\n');
+    write_file(folder / "go", "\n");
     ASSERT_TRUE(eventually([&] { return fs::exists(folder / "done"); }));
     EXPECT_FALSE(tmux->shows("late-42")) << tmux->screen();
     EXPECT_TRUE(tmux->shows(window_marker)) << tmux->screen();

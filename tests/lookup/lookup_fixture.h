@@ -2,19 +2,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "dict/dictionary_builder.h"
 #include "dict/dictionary_walk.h"
 #include "lookup/candidate_search.h"
 #include "phonetic/text.h"
+#include "support/compiled_dictionary.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 
@@ -35,27 +33,13 @@ class LookupFixture : public ::testing::Test {
   protected:
     // Compiles the source lines into a file and opens it.
     void open(const std::vector<std::string>& lines) {
-        std::istringstream in([&] {
-            std::string text;
-            for (const std::string& l : lines) text += l + "\n";
-            return text;
-        }());
-        std::vector<SourceEntry> entries;
-        std::vector<SourceError> errors;
-        read_source(in, entries, errors);
-        ASSERT_TRUE(errors.empty());
-        const BuildResult built = build_dictionary(entries, false);
-        ASSERT_TRUE(built.ok) << built.fatal
-                              << (built.refused.empty() ? "" : built.refused[0].reason);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(built.file.data()),
-                   static_cast<std::streamsize>(built.file.size()));
+        const std::vector<Byte> bytes = compile(lines);
+        ASSERT_FALSE(bytes.empty());
+        write_file(path, bytes);
         file = std::make_unique<DictionaryFile>();
         ASSERT_EQ(open_dictionary(path, *file), "");
         session = std::make_unique<Session>(*file);
     }
-
-    void TearDown() override { std::remove(path.c_str()); }
 
     // Looks word up as the entry line hands it over.
     const LookupState& look(const char* word) {
@@ -76,7 +60,8 @@ class LookupFixture : public ::testing::Test {
         Lookup lookup;
     };
 
-    std::string path = ::testing::TempDir() + "lookup_" + std::to_string(getpid()) + ".dat";
+    const TempFolder temp_folder{"lookup"};
+    std::string path = (temp_folder / "tolm.dat").string();
     std::unique_ptr<DictionaryFile> file;
     std::unique_ptr<Session> session;
 };

@@ -3,17 +3,18 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calls/dos_file.h"
 #include "pc/dos.h"
 #include "pc/interrupts.h"
 #include "pc/memory.h"
+#include "support/files.h"
 #include "support/fresh_pc.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 namespace {
@@ -24,19 +25,14 @@ namespace fs = std::filesystem;
 class DosFiles : public ::testing::Test {
   protected:
     DosFiles() {
-        char pattern[] = "/tmp/tolm-dos-XXXXXX";
-        root = mkdtemp(pattern);
         fs::create_directories(root / "bin");
         fs::create_directories(root / "share" / "tolm");
         for (int i = 0; i < 1000; ++i) content.push_back(static_cast<char>(i * 13 % 256));
-        std::ofstream(root / "share" / "tolm" / "tolm.dat", std::ios::binary)
-            .write(content.data(), static_cast<std::streamsize>(content.size()));
+        write_file(root / "share" / "tolm" / "tolm.dat",
+                   std::string_view(content.data(), content.size()));
         reset_pc(pc, (root / "bin").c_str());
     }
-    ~DosFiles() override {
-        close_all_files(pc);
-        fs::remove_all(root);
-    }
+    ~DosFiles() override { close_all_files(pc); }
 
     // INT 21h with the path in the program's data segment.
     CpuRegisters open_call(const std::string& path, std::uint8_t access = 0) {
@@ -61,7 +57,8 @@ class DosFiles : public ::testing::Test {
     }
     std::string host(const char* name) const { return "C:" + (root / name).string(); }
 
-    fs::path root;
+    const TempFolder temp_folder{"dos"};
+    fs::path root = temp_folder.path();
     std::vector<char> content;
     std::unique_ptr<Pc> holder = std::make_unique<Pc>();
     Pc& pc = *holder;

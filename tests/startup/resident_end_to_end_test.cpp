@@ -2,12 +2,13 @@
 // opens the window over the shell's screen, Esc gives it back exactly, a second copy finds the
 // first, and exit ends it all with the terminal as it was.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
+#include "support/eventually.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "support/tmux.h"
 
 namespace tolm {
@@ -18,24 +19,13 @@ namespace fs = std::filesystem;
 class ResidentEndToEnd : public ::testing::Test {
   protected:
     ResidentEndToEnd() {
-        char pattern[] = "/tmp/tolm-resident-XXXXXX";
-        folder = mkdtemp(pattern);
         fs::create_directories(folder / "dict");
         fs::copy_file(fs::path(FIXTURE_DIR) / "small" / "tolm.dat", folder / "dict" / "tolm.dat");
     }
-    ~ResidentEndToEnd() override { fs::remove_all(folder); }
 
-    fs::path folder;
+    const TempFolder temp_folder{"resident"};
+    fs::path folder = temp_folder.path();
 };
-
-// Waits until the screen is exactly text; false after ten seconds.
-bool wait_for_screen(const Tmux& tmux, const std::string& text) {
-    for (int i = 0; i < 200; ++i) {
-        if (tmux.screen() == text) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 TEST_F(ResidentEndToEnd, HostsAShellAndPopsUpOverIt) {
     const std::string tolm = quoted(TOLM_PATH);
@@ -45,8 +35,8 @@ TEST_F(ResidentEndToEnd, HostsAShellAndPopsUpOverIt) {
     ASSERT_TRUE(tmux.wait_for("TOLM is now resident.")) << tmux.screen();
 
     tmux.keys("'echo hello-shell' Enter");
-    ASSERT_TRUE(tmux.wait_for("\nhello-shell")) << tmux.screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The shell's next prompt follows its output (capture-pane drops the blank after "$").
+    ASSERT_TRUE(tmux.wait_for("\nhello-shell\n$")) << tmux.screen();
     const std::string shell_screen = tmux.screen();
 
     tmux.keys("M-j");
@@ -55,7 +45,9 @@ TEST_F(ResidentEndToEnd, HostsAShellAndPopsUpOverIt) {
     ASSERT_TRUE(tmux.wait_for("to go on foot")) << tmux.screen();
 
     tmux.keys("Escape");
-    EXPECT_TRUE(wait_for_screen(tmux, shell_screen)) << tmux.screen() << "\n---\n" << shell_screen;
+    EXPECT_TRUE(eventually([&] { return tmux.screen() == shell_screen; }))
+        << tmux.screen() << "\n---\n"
+        << shell_screen;
 
     tmux.keys("'echo typing-goes-on' Enter");
     ASSERT_TRUE(tmux.wait_for("\ntyping-goes-on")) << tmux.screen();
@@ -65,7 +57,7 @@ TEST_F(ResidentEndToEnd, HostsAShellAndPopsUpOverIt) {
 
     tmux.keys("'exit 7' Enter");
     ASSERT_TRUE(tmux.wait_for("host-ended-7")) << tmux.screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(eventually([&] { return holds_whole_lines(folder / "after"); }));
     EXPECT_EQ(read_text_file(folder / "before"), read_text_file(folder / "after"));
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "startup/command_tail.h"
 #include "startup/startup.h"
+#include "support/files.h"
 #include "window/session_fixture.h"
 
 namespace tolm {
@@ -18,20 +18,14 @@ class StartupTest : public SessionTest {
     StartupTest() {
         std::vector<Byte> bytes = compile(
             {"walk	to go on foot	walks|walked|walking|walker", "cat	a pet	cats"});
-        write(root / "share" / "tolm" / "tolm.dat", bytes);
+        write_file(root / "share" / "tolm" / "tolm.dat", bytes);
         bytes[88] = 51;
         std::filesystem::create_directories(root / "share" / "v51");
-        write(root / "share" / "v51" / "tolm.dat", bytes);
+        write_file(root / "share" / "v51" / "tolm.dat", bytes);
         pc.dos.console_output = [](std::uint8_t byte, void* context) {
             static_cast<std::string*>(context)->push_back(static_cast<char>(byte));
         };
         pc.dos.console_context = &console;
-    }
-
-    static void write(const std::filesystem::path& path, const std::vector<Byte>& bytes) {
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
     }
 
     // Runs the start-up routine with the arguments as the host passes them; a session only

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/resident_link.h"
 #include "pc/interrupts.h"
 #include "startup_fixture.h"
+#include "support/case_names.h"
 
 namespace tolm {
 namespace {
@@ -35,6 +38,7 @@ TEST(CommandTail, JoinedAndSplitAgain) {
 }
 
 struct CommandLine {
+    const char* what;
     std::vector<const char*> arguments;
     const char* path;
     ColourScheme colours;
@@ -46,13 +50,22 @@ struct CommandLine {
     int code;
 };
 
+// Shows a case by its name when it fails.
+void PrintTo(const CommandLine& c, std::ostream* out) {
+    *out << c.what;
+}
+
 const ColourScheme defaults = default_colour_scheme;
 const ColourScheme t_scheme{0x77, 0x70, 0x6E, 0x00};
 const ColourScheme rt_scheme{0x77, 0x70, 0x6E, 0x50};
+// The default dictionary's path, and what a copy made resident says.
+const char* const home_dat = "\\tolm\\tolm.dat";
+const char* const now_resident = " TOLM is now resident.\r\n";
 
 const CommandLine command_lines[] = {
-    {{}, "\\tolm\\tolm.dat", defaults, 1, false, 0, 0, "", 0},
-    {{"C:"},
+    {"no_arguments", {}, home_dat, defaults, 1, false, 0, 0, "", 0},
+    {"drive_only_not_found",
+     {"C:"},
      "C:\\tolm.dat",
      defaults,
      0,
@@ -61,7 +74,8 @@ const CommandLine command_lines[] = {
      0,
      "\r\n ** ERROR- C:\\tolm.dat not found.\r\n",
      3},
-    {{"\\dict\\"},
+    {"trailing_backslash_not_found",
+     {"\\dict\\"},
      "\\dict\\\\tolm.dat",
      defaults,
      0,
@@ -70,8 +84,9 @@ const CommandLine command_lines[] = {
      0,
      "\r\n ** ERROR- \\dict\\\\tolm.dat not found.\r\n",
      3},
-    {{"\\nowhere", "\\tolm"}, "\\tolm\\tolm.dat", defaults, 1, false, 0, 0, "", 0},
-    {{"T:"},
+    {"last_folder_counts", {"\\nowhere", "\\tolm"}, home_dat, defaults, 1, false, 0, 0, "", 0},
+    {"drive_T_not_found",
+     {"T:"},
      "T:\\tolm.dat",
      defaults,
      0,
@@ -80,7 +95,8 @@ const CommandLine command_lines[] = {
      0,
      "\r\n ** ERROR- T:\\tolm.dat not found.\r\n",
      3},
-    {{"\\v51"},
+    {"other_version_refused",
+     {"\\v51"},
      "\\v51\\tolm.dat",
      defaults,
      0,
@@ -90,26 +106,28 @@ const CommandLine command_lines[] = {
      "\r\n ERROR- The Database and Program files are mis-matched.\r\n        TOLM Ver is 50 and "
      "DataBase Ver is 51\r\n",
      3},
-    {{"R", "T"}, "\\tolm\\tolm.dat", rt_scheme, 1, false, 0, 0, "", 0},
-    {{"Tx"}, "\\tolm\\tolm.dat", t_scheme, 1, false, 0, 0, "", 0},
-    {{"b", "-T", "/R", "t"}, "\\tolm\\tolm.dat", defaults, 1, false, 0, 0, "", 0},
-    {{"*"}, "\\tolm\\tolm.dat", defaults, 0, true, 'j', 0x24, " TOLM is now resident.\r\n", 0},
-    {{"*J"}, "\\tolm\\tolm.dat", defaults, 0, true, 'j', 0x24, " TOLM is now resident.\r\n", 0},
-    {{"*k"}, "\\tolm\\tolm.dat", defaults, 0, true, 'k', 0x25, " TOLM is now resident.\r\n", 0},
-    {{"*Z"}, "\\tolm\\tolm.dat", defaults, 0, true, 'Z', 0x2C, " TOLM is now resident.\r\n", 0},
-    {{"*!"}, "\\tolm\\tolm.dat", defaults, 0, true, '1', 0x78, " TOLM is now resident.\r\n", 0},
-    {{"*="}, "\\tolm\\tolm.dat", defaults, 0, true, '=', 0x83, " TOLM is now resident.\r\n", 0},
-    {{"*;"}, "\\tolm\\tolm.dat", defaults, 0, true, 'j', 0x24, " TOLM is now resident.\r\n", 0},
-    {{"*k", "B", "*m"},
-     "\\tolm\\tolm.dat",
+    {"colours_R_then_T", {"R", "T"}, home_dat, rt_scheme, 1, false, 0, 0, "", 0},
+    {"colour_T_from_Tx", {"Tx"}, home_dat, t_scheme, 1, false, 0, 0, "", 0},
+    {"other_options_ignored", {"b", "-T", "/R", "t"}, home_dat, defaults, 1, false, 0, 0, "", 0},
+    {"resident_j_by_default", {"*"}, home_dat, defaults, 0, true, 'j', 0x24, now_resident, 0},
+    {"resident_J_as_j", {"*J"}, home_dat, defaults, 0, true, 'j', 0x24, now_resident, 0},
+    {"resident_k", {"*k"}, home_dat, defaults, 0, true, 'k', 0x25, now_resident, 0},
+    {"resident_Z_kept", {"*Z"}, home_dat, defaults, 0, true, 'Z', 0x2C, now_resident, 0},
+    {"resident_bang_as_1", {"*!"}, home_dat, defaults, 0, true, '1', 0x78, now_resident, 0},
+    {"resident_equals", {"*="}, home_dat, defaults, 0, true, '=', 0x83, now_resident, 0},
+    {"resident_semicolon_j", {"*;"}, home_dat, defaults, 0, true, 'j', 0x24, now_resident, 0},
+    {"resident_last_letter_colour_B",
+     {"*k", "B", "*m"},
+     home_dat,
      {0x10, 0x10, 0x0E, 0x00},
      0,
      true,
      'm',
      0x32,
-     " TOLM is now resident.\r\n",
+     now_resident,
      0},
-    {{"*k", "\\v51"},
+    {"resident_other_version",
+     {"*k", "\\v51"},
      "\\v51\\tolm.dat",
      defaults,
      0,
@@ -149,7 +167,7 @@ TEST_P(CommandLines, GiveTheirPathColoursAndWayOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Startup, CommandLines, ::testing::ValuesIn(command_lines));
+INSTANTIATE_TEST_SUITE_P(Startup, CommandLines, ::testing::ValuesIn(command_lines), NamedByWhat());
 
 TEST_F(StartupTest, ADirectoryTooLongIsRefused) {
     const std::string directory = "\\" + std::string(40, 'd');

@@ -4,13 +4,11 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
+
+#include "support/eventually.h"
+#include "support/files.h"
 
 namespace tolm {
 
@@ -36,13 +34,6 @@ inline std::string run_command(const std::string& command) {
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
     pclose(pipe);
     return output;
-}
-
-inline std::string read_text_file(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class Tmux {
@@ -75,14 +66,9 @@ class Tmux {
 
     bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
 
-    // True once the screen shows text; false after twenty seconds without it.
+    // True once the screen shows text; false when the wait's deadline passes without it.
     bool wait_for(const std::string& text) const {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < give_up) {
-            if (shows(text)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return eventually([&] { return shows(text); });
     }
 
   private:

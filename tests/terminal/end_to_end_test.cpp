@@ -2,32 +2,33 @@
 // screen back. The terminal must be put back however the program ends.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
+#include "support/eventually.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "support/tmux.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tolm::eventually;
+using tolm::holds_whole_lines;
 using tolm::quoted;
 using tolm::read_text_file;
+using tolm::TempFolder;
 using tolm::Tmux;
 
 class EndToEnd : public ::testing::Test {
   protected:
     EndToEnd() {
-        char pattern[] = "/tmp/tolm-e2e-XXXXXX";
-        folder = mkdtemp(pattern);
         fs::create_directories(folder / "dict");
         fs::copy_file(fs::path(FIXTURE_DIR) / "small" / "tolm.dat", folder / "dict" / "tolm.dat");
     }
-    ~EndToEnd() override { fs::remove_all(folder); }
 
     // The shell command of a pane: notes the terminal's settings, runs the program on the
     // dictionary in dict (its process id goes to a file), and notes the settings again once it
@@ -39,7 +40,8 @@ class EndToEnd : public ::testing::Test {
                "; echo tolm-ended-$?; stty -g > after; sleep 60";
     }
 
-    fs::path folder;
+    const TempFolder temp_folder{"e2e"};
+    fs::path folder = temp_folder.path();
 };
 
 constexpr const char* title = "**  TOLM  5.0  **";
@@ -51,7 +53,8 @@ void expect_terminal_put_back(const Tmux& tmux, const fs::path& folder) {
     const std::string screen = tmux.screen();
     EXPECT_NE(screen.find("before-tolm"), std::string::npos) << screen;
     EXPECT_EQ(screen.find(title), std::string::npos) << screen;
-    ASSERT_TRUE(fs::exists(folder / "after"));
+    // The settings are noted just after the line that says the program ended.
+    ASSERT_TRUE(eventually([&] { return holds_whole_lines(folder / "after"); }));
     EXPECT_EQ(read_text_file(folder / "after"), read_text_file(folder / "before"));
     EXPECT_FALSE(read_text_file(folder / "before").empty());
 }

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "run_tool.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 namespace {
@@ -13,17 +14,15 @@ namespace {
 const std::string fixture_source = std::string(FIXTURE_SOURCE_DIR) + "/small.src";
 const std::string fixture = std::string(FIXTURE_DIR) + "/small.dat";
 
+// A file of that name in a folder of the test program's own.
 std::string temp(const std::string& name) {
-    return ::testing::TempDir() + "tolmdb_" + std::to_string(getpid()) + "_" + name;
+    static const TempFolder folder{"tolmdb"};
+    return (folder / name).string();
 }
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(FileCommands, DumpBuildDumpGivesTheSameText) {

@@ -1,13 +1,14 @@
 // A whole session of the real program in a real terminal: a misspelt word, its entry, browsing,
 // a scan, Esc, and the terminal as it was.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "support/eventually.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "support/tmux.h"
 
 namespace tolm {
@@ -18,12 +19,9 @@ namespace fs = std::filesystem;
 class SessionEndToEnd : public ::testing::Test {
   protected:
     SessionEndToEnd() {
-        char pattern[] = "/tmp/tolm-e2e-XXXXXX";
-        folder = mkdtemp(pattern);
         fs::create_directories(folder / "dict");
         fs::copy_file(fs::path(FIXTURE_DIR) / "small" / "tolm.dat", folder / "dict" / "tolm.dat");
     }
-    ~SessionEndToEnd() override { fs::remove_all(folder); }
 
     // Runs the program with argument in the folder, noting the terminal's settings before and
     // after it and its exit status.
@@ -33,7 +31,8 @@ class SessionEndToEnd : public ::testing::Test {
                argument + "; echo tolm-ended-$?; stty -g > after; sleep 60";
     }
 
-    fs::path folder;
+    const TempFolder temp_folder{"e2e"};
+    fs::path folder = temp_folder.path();
 };
 
 // The line of the screen that holds text, or an empty text.
@@ -44,10 +43,6 @@ std::string line_with(const std::string& screen, const std::string& text) {
         if (line.find(text) != std::string::npos) return line;
     }
     return "";
-}
-
-void pause() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
 TEST_F(SessionEndToEnd, LookUpBrowseScanAndLeave) {
@@ -78,13 +73,14 @@ TEST_F(SessionEndToEnd, LookUpBrowseScanAndLeave) {
     EXPECT_NE(line_with(scan, "to go on foot").find("walk"), std::string::npos) << scan;
     EXPECT_NE(scan.find("Awaiting Input"), std::string::npos) << scan;
 
+    // Any key clears the hits for the next scan text; Esc then goes back to look-up mode.
     tmux.keys("x");
-    pause();
+    ASSERT_TRUE(eventually([&] { return !tmux.shows("..END of FILE.."); })) << tmux.screen();
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.wait_for("This is LOOK-UP mode.")) << tmux.screen();
-    pause();
     tmux.keys("Escape");
     ASSERT_TRUE(tmux.wait_for("tolm-ended-0")) << tmux.screen();
+    ASSERT_TRUE(eventually([&] { return holds_whole_lines(folder / "after"); }));
     EXPECT_EQ(tmux.display("#{alternate_on} #{cursor_flag}"), "0 1");
     EXPECT_NE(tmux.screen().find("before-tolm"), std::string::npos);
     EXPECT_EQ(read_text_file(folder / "after"), read_text_file(folder / "before"));
@@ -93,6 +89,7 @@ TEST_F(SessionEndToEnd, LookUpBrowseScanAndLeave) {
 TEST_F(SessionEndToEnd, AMissingDatabaseIsNamedAndNothingIsDrawn) {
     Tmux tmux(command("C:nowhere"), 90, 28);
     ASSERT_TRUE(tmux.wait_for("tolm-ended-3")) << tmux.screen();
+    ASSERT_TRUE(eventually([&] { return holds_whole_lines(folder / "after"); }));
     const std::string screen = tmux.screen();
     EXPECT_NE(screen.find(" ** ERROR- C:nowhere\\tolm.dat not found."), std::string::npos)
         << screen;

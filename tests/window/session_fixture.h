@@ -3,50 +3,31 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calls/dos_file_service.h"
-#include "dict/dictionary_builder.h"
-#include "dict/source.h"
 #include "pc/pc.h"
 #include "phonetic/text.h"
+#include "support/compiled_dictionary.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "window/key_script.h"
 #include "window/session.h"
 
 namespace tolm {
 
-// The bytes of a dictionary compiled from source lines ("head<TAB>gloss<TAB>forms").
-inline std::vector<Byte> compile(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    std::istringstream in(text);
-    std::vector<SourceEntry> entries;
-    std::vector<SourceError> errors;
-    read_source(in, entries, errors);
-    EXPECT_TRUE(errors.empty());
-    BuildResult built = build_dictionary(entries, false);
-    EXPECT_TRUE(built.ok) << built.fatal << (built.refused.empty() ? "" : built.refused[0].reason);
-    return built.file;
-}
-
 class SessionTest : public ::testing::Test {
   protected:
     SessionTest() {
-        char pattern[] = "/tmp/tolm-session-XXXXXX";
-        root = mkdtemp(pattern);
         std::filesystem::create_directories(root / "bin");
         std::filesystem::create_directories(root / "share" / "tolm");
         reset_pc(pc, (root / "bin").c_str());
         program.db.database_handle = -1;
     }
-    ~SessionTest() override { std::filesystem::remove_all(root); }
 
     std::filesystem::path database() const { return root / "share" / "tolm" / "tolm.dat"; }
 
@@ -54,9 +35,7 @@ class SessionTest : public ::testing::Test {
     void install(const std::vector<std::string>& lines) { install_bytes(compile(lines)); }
 
     void install_bytes(const std::vector<Byte>& bytes) {
-        std::ofstream(database(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        write_file(database(), bytes);
         load();
     }
 
@@ -79,7 +58,8 @@ class SessionTest : public ::testing::Test {
         return end;
     }
 
-    std::filesystem::path root;
+    const TempFolder temp_folder{"session"};
+    std::filesystem::path root = temp_folder.path();
     std::unique_ptr<Pc> pc_holder = std::make_unique<Pc>();
     Pc& pc = *pc_holder;
     std::unique_ptr<ProgramState> program_holder = std::make_unique<ProgramState>();

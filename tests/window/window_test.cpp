@@ -5,6 +5,7 @@
 
 #include "calls/screen.h"
 #include "pc/pc.h"
+#include "support/case_names.h"
 #include "window/colour_scheme.h"
 #include "window/key_script.h"
 #include "window/window.h"
@@ -14,11 +15,12 @@ namespace tolm {
 namespace {
 
 struct SchemeCase {
+    const char* what;
     const char* options;
     WindowColours colours;
 };
 
-// Names a case in test listings by its colour options.
+// Shows a case's colour options when it fails.
 void PrintTo(const SchemeCase& c, std::ostream* out) {
     *out << '"' << c.options << '"';
 }
@@ -60,14 +62,12 @@ TEST_P(WindowTest, MatchesTheLayoutAndTouchesNothingOutside) {
 // next-word field. A later option overwrites only the bytes it sets.
 INSTANTIATE_TEST_SUITE_P(
     Schemes, WindowTest,
-    ::testing::Values(SchemeCase{"", {0x1A, 0x1C, 0x1A, 0x1B, 0x1E, 0x1F, 0x4E}},
-                      SchemeCase{"T", {0x6E, 0x6B, 0x6A, 0x6B, 0x6E, 0x6F, 0x4E}},
-                      SchemeCase{"B", {0x0E, 0x0C, 0x0A, 0x0B, 0x0E, 0x0F, 0x4E}},
-                      SchemeCase{"R", {0x4E, 0x47, 0x4A, 0x4B, 0x4E, 0x4F, 0x1E}},
-                      SchemeCase{"RT", {0x6E, 0x6B, 0x6A, 0x6B, 0x6E, 0x6F, 0x1E}}),
-    [](const ::testing::TestParamInfo<SchemeCase>& scheme) {
-        return std::string(*scheme.param.options == '\0' ? "Default" : scheme.param.options);
-    });
+    ::testing::Values(SchemeCase{"Default", "", {0x1A, 0x1C, 0x1A, 0x1B, 0x1E, 0x1F, 0x4E}},
+                      SchemeCase{"T", "T", {0x6E, 0x6B, 0x6A, 0x6B, 0x6E, 0x6F, 0x4E}},
+                      SchemeCase{"B", "B", {0x0E, 0x0C, 0x0A, 0x0B, 0x0E, 0x0F, 0x4E}},
+                      SchemeCase{"R", "R", {0x4E, 0x47, 0x4A, 0x4B, 0x4E, 0x4F, 0x1E}},
+                      SchemeCase{"RT", "RT", {0x6E, 0x6B, 0x6A, 0x6B, 0x6E, 0x6F, 0x1E}}),
+    NamedByWhat());
 
 TEST(ColourOption, OtherCharactersChangeNothing) {
     for (const char option : {'t', 'b', 'r', 'x', '*', '\0'}) {
