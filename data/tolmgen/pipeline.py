@@ -36,12 +36,20 @@ def tidy(tolmdb_path, entries):
     head_capitals = []
     for e in entries:
         e.forms = [f for f in e.forms if is_word(f) and f.lower() != e.head.lower()]
-    for e, record in zip(entries, tolmdb.plan(tolmdb_path, _planned(entries))):
+    records = tolmdb.plan(tolmdb_path, _planned(entries))
+    changed = []
+    for i, (e, record) in enumerate(zip(entries, records)):
         judged = list(zip(e.forms, record["forms"]))
-        e.forms = [f for f, j in judged if not j["reason"]]
+        written = [f for f, j in judged if not j["reason"]]
+        if written != e.forms:
+            changed.append(i)
+        e.forms = written
         e.orphans = [f for f, j in judged if j["reason"]]
         head_capitals.append({f for f, j in judged if j["capitals"]})
-    records = tolmdb.plan(tolmdb_path, _planned(entries))
+    # Only the entries that lost forms are asked again.
+    asked = _planned([entries[i] for i in changed])
+    for i, record in zip(changed, tolmdb.plan(tolmdb_path, asked)):
+        records[i] = record
     recapitalised = []
     for e, record, same_class in zip(entries, records, head_capitals):
         if record["capitals"] is None:
@@ -78,11 +86,17 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
     for g, r in zip(probes, tolmdb.plan(tolmdb_path, [(h, g, []) for g, h in probes.items()])):
         if not r["reason"]:
             stored[g] = r["gloss_bytes"]
+    shrunk = False
     for e, r, glosses in zip(ranked, records, longer):
         room = r["gloss_bytes"] + r["spare"]
         en.stretch_gloss(e, glosses, lambda g: g in stored and stored[g] <= room)
-    for e, r in zip(ranked, tolmdb.plan(tolmdb_path, _planned(ranked))):
         e.slots = r["slots"]
+        shrunk |= e.gloss in stored and stored[e.gloss] < r["gloss_bytes"]
+    # A gloss that is stored no shorter keeps the entry in its slots; one that is stored
+    # shorter (a phrase it completes) may free one.
+    if shrunk:
+        for e, r in zip(ranked, tolmdb.plan(tolmdb_path, _planned(ranked))):
+            e.slots = r["slots"]
 
 
 def write_source(path, chosen, header):
