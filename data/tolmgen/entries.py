@@ -3,7 +3,6 @@ of commonness, gloss and forms, before the selection within the file's limits.""
 
 import re
 
-from . import codec
 from . import forms as fm
 from . import gloss as gl
 
@@ -174,19 +173,25 @@ def candidates(lexicon, gloss_limit):
     return entries
 
 
-def stretch_gloss(entry, fixed, adjective=lambda word: False):
-    """Lengthens a cut gloss as far as it goes without making the entry take more slots: the
-    slot's spare bytes spent on a clearer gloss."""
-    slots = codec.slots_for(fixed, entry.gloss)
+def longer_glosses(entry, adjective=lambda word: False):
+    """The glosses that may replace a cut gloss, longest first: the full gloss, or its cuts at a
+    blank, as long as they fit one line."""
     full = entry.full_gloss
     if len(full) <= len(entry.gloss):
-        return
-    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= codec.LINE_MAX]
-    if len(full) <= codec.LINE_MAX:
+        return []
+    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.LINE_MAX]
+    if len(full) <= gl.LINE_MAX:
         ends.append(len(full))
-    for end in sorted(ends, reverse=True):
-        longer = full if end == len(full) else gl.cut(full, end, adjective)
-        if len(longer) > len(entry.gloss) and codec.slots_for(fixed, longer) <= slots:
+    longer = [full if end == len(full) else gl.cut(full, end, adjective)
+              for end in sorted(ends, reverse=True)]
+    return [g for g in longer if len(g) > len(entry.gloss)]
+
+
+def stretch_gloss(entry, candidates, fits):
+    """Lengthens a cut gloss to the first of the candidates that fits (fits(gloss) tells): the
+    spare bytes of the entry's slots spent on a clearer gloss."""
+    for longer in candidates:
+        if fits(longer):
             entry.gloss = longer
             return
 

@@ -6,6 +6,8 @@ import re
 
 from .text import fold_ascii
 
+# Widest gloss line the window shows.
+LINE_MAX = 50
 # Characters that are phrase codes in a stored gloss, and what stands in for them.
 REPLACED = {"_": " ", "`": "'", "[": "(", "]": ")", "{": "(", "}": ")", "<": "", ">": "",
             "@": "at", "\\": "/"}
@@ -151,7 +153,7 @@ def cut_at_word(text, limit):
     return " ".join(kept)
 
 
-def fits_window(gloss, line=50):
+def fits_window(gloss, line=LINE_MAX):
     """True when the window can show the gloss: one line, or two split at a blank where the
     break position is not 10..19 (those cannot be written in the file)."""
     if len(gloss) <= line:

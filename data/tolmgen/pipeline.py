@@ -4,12 +4,13 @@ and rounds of compiling and looking up until every stored word is found."""
 import os
 import sys
 
-from . import codec
 from . import entries as en
 from . import forms as fm
+from . import gloss as gl
 from . import selection
 from . import sources
 from . import tolmdb
+from .text import is_word, typed
 
 POINTING = {
     fm.PAST: "past of %s", fm.PARTICIPLE: "past participle of %s", fm.THIRD: "present of %s",
@@ -17,7 +18,6 @@ POINTING = {
     fm.COMPARATIVE: "comparative of %s", fm.SUPERLATIVE: "superlative of %s",
     fm.POSSESSIVE: "possessive of %s",
 }
-MAX_TYPED = 21
 # An unreachable form that is a head word of its own keeps its own gloss when WordNet's tagged
 # texts use it this often (left, found); else its entry points to its head (came: past of come).
 OWN_GLOSS_COUNT = 5
@@ -27,26 +27,76 @@ def log(message):
     print("generate: " + message, file=sys.stderr)
 
 
-def typed(word):
-    """The word as the look-up takes it."""
-    return word.lower()
+def tidy(tolmdb_path, entries):
+    """Drops what the file cannot hold, as tolmdb plan judges it: forms that cannot be typed or
+    written, forms whose capitals no class gives. A word that can be typed but not written as a
+    form of its head (came under come, whose "com" is one code byte) is kept aside as an orphan,
+    to get an entry of its own. Returns the entries that can be stored, each once."""
+    entries = list({id(e): e for e in entries}.values())
+    head_capitals = []
+    for e in entries:
+        e.forms = [f for f in e.forms if is_word(f) and f.lower() != e.head.lower()]
+    records = tolmdb.plan(tolmdb_path, _planned(entries))
+    changed = []
+    for i, (e, record) in enumerate(zip(entries, records)):
+        judged = list(zip(e.forms, record["forms"]))
+        written = [f for f, j in judged if not j["reason"]]
+        if written != e.forms:
+            changed.append(i)
+        e.forms = written
+        e.orphans = [f for f, j in judged if j["reason"]]
+        head_capitals.append({f for f, j in judged if j["capitals"]})
+    # Only the entries that lost forms are asked again.
+    asked = _planned([entries[i] for i in changed])
+    for i, record in zip(changed, tolmdb.plan(tolmdb_path, asked)):
+        records[i] = record
+    recapitalised = []
+    for e, record, same_class in zip(entries, records, head_capitals):
+        if record["capitals"] is None:
+            # No class gives every capital: the forms are kept that the head word's own class
+            # gives and that are not capitalised inside the word (CDs under CD).
+            e.forms = [f for f in e.forms if (f == f.lower() or f[0].isupper())
+                       and f in same_class]
+            recapitalised.append(e)
+    refused = {id(e) for e, r in zip(entries, records) if r["reason"]}
+    for e, record in zip(recapitalised, tolmdb.plan(tolmdb_path, _planned(recapitalised))):
+        if record["reason"]:
+            refused.add(id(e))
+        else:
+            refused.discard(id(e))
+    return [e for e in entries if id(e) not in refused]
 
 
-def tidy(entry):
-    """Drops what the file cannot hold: forms that cannot be typed or written, forms whose
-    capitals no class gives. A word that can be typed but not written as a form of its head
-    (came under come, whose "com" is one code byte) is kept aside as an orphan, to get an entry
-    of its own. Returns False when the entry itself cannot be stored."""
-    head = entry.head
-    forms = [f for f in entry.forms if len(f) <= MAX_TYPED and f.lower() != head.lower()]
-    entry.forms = [f for f in forms if codec.form_refusal(head, f) is None]
-    entry.orphans = [f for f in forms if f not in entry.forms and codec.is_word(f)]
-    if codec.capital_class([head] + entry.forms) is None:
-        entry.forms = [f for f in entry.forms if f == f.lower() or f[0].isupper()]
-        head_class = codec.capital_class([head])
-        entry.forms = [f for f in entry.forms
-                       if codec.capital_class([head, f]) == head_class]
-    return codec.refusal(head, entry.gloss, entry.forms) is None
+def _planned(entries):
+    return [(e.head, e.gloss, e.forms) for e in entries]
+
+
+def size(tolmdb_path, ranked, adjective=lambda word: False):
+    """Gives every entry its slots, with the suffix table they all make, after spending the
+    spare bytes of its slots on a longer gloss."""
+    records = tolmdb.plan(tolmdb_path, _planned(ranked))
+    longer = [en.longer_glosses(e, adjective) for e in ranked]
+    # The stored size of a gloss does not depend on its entry: each longer gloss is asked once,
+    # under a head word that can be stored, without forms.
+    probes = {}
+    for e, glosses in zip(ranked, longer):
+        for g in glosses:
+            probes.setdefault(g, e.head)
+    stored = {}
+    for g, r in zip(probes, tolmdb.plan(tolmdb_path, [(h, g, []) for g, h in probes.items()])):
+        if not r["reason"]:
+            stored[g] = r["gloss_bytes"]
+    shrunk = False
+    for e, r, glosses in zip(ranked, records, longer):
+        room = r["gloss_bytes"] + r["spare"]
+        en.stretch_gloss(e, glosses, lambda g: g in stored and stored[g] <= room)
+        e.slots = r["slots"]
+        shrunk |= e.gloss in stored and stored[e.gloss] < r["gloss_bytes"]
+    # A gloss that is stored no shorter keeps the entry in its slots; one that is stored
+    # shorter (a phrase it completes) may free one.
+    if shrunk:
+        for e, r in zip(ranked, tolmdb.plan(tolmdb_path, _planned(ranked))):
+            e.slots = r["slots"]
 
 
 def write_source(path, chosen, header):
@@ -61,7 +111,7 @@ def write_source(path, chosen, header):
 def pointing_entry(lexicon, form, owner):
     slot = owner.form_slots.get(form, fm.PAST)
     gloss = POINTING.get(slot, "form of %s") % owner.head
-    if len(gloss) > codec.LINE_MAX:
+    if len(gloss) > gl.LINE_MAX:
         gloss = "form of " + owner.head
     entry = en.Entry(lexicon.spelling(form), gloss, owner.level, owner.count, pointing=True)
     return entry
@@ -81,7 +131,8 @@ class Generator:
                                   sources.read_poslex(o.poslex), additions)
         entries = en.candidates(self.lexicon, o.gloss_length)
         en.add_forms(self.lexicon, entries, o.possessive_level)
-        self.candidates = {k: e for k, e in entries.items() if tidy(e)}
+        kept = {id(e) for e in tidy(self.tolmdb, list(entries.values()))}
+        self.candidates = {k: e for k, e in entries.items() if id(e) in kept}
         log("%d candidate entries" % len(self.candidates))
 
     def keys_of(self, entries):
@@ -93,10 +144,8 @@ class Generator:
         ranked = sorted(self.candidates.values(), key=en.Entry.priority)
         keys = self.keys_of(ranked)
         ranked = [e for e in ranked if typed(e.head) in keys]
-        plans = [codec.Plan(e.head, e.gloss, e.forms) for e in ranked]
-        for e, fixed in zip(ranked, codec.fixed_sizes(plans)):
-            en.stretch_gloss(e, fixed, self.lexicon.is_adjective)
-            e.slots = codec.slots_for(fixed, e.gloss)
+        size(self.tolmdb, ranked, self.lexicon.is_adjective)
+        for e in ranked:
             e.key = keys[typed(e.head)]
         chosen = selection.choose(ranked, lambda e: e.key, lambda e: e.slots, o.base_level,
                                   selection.KEY_LIMIT - o.reserve_keys,
@@ -135,7 +184,7 @@ class Generator:
     def repair(self, chosen, failed):
         """Gives an unreachable irregular form an entry of its own, drops any other."""
         heads = {typed(e.head) for e in chosen}
-        added = []
+        proposed = []
         for owner, word in failed:
             if word == typed(owner.head):
                 owner.dropped = True
@@ -146,7 +195,11 @@ class Generator:
             entry = self.candidates.get(word)
             if entry is None or entry.count < OWN_GLOSS_COUNT:
                 entry = pointing_entry(self.lexicon, word, owner)
-            if tidy(entry):
+            proposed.append((word, entry))
+        storable = {id(e) for e in tidy(self.tolmdb, [e for _, e in proposed])}
+        added = []
+        for word, entry in proposed:
+            if word not in heads and id(entry) in storable:
                 heads.add(word)
                 added.append(entry)
         keys = self.keys_of(added)

@@ -18,9 +18,18 @@ def fold_ascii(text):
     return "".join(out)
 
 
+# Longest word the entry line takes.
+WORD_MAX = 21
+
+
 def is_word(text):
-    """A word the entry line can take: a letter first, then letters, blanks, hyphens and
-    apostrophes."""
-    if not text or not text[0].isascii() or not text[0].isalpha():
+    """A word the entry line takes: a letter first, then letters, blanks, hyphens and
+    apostrophes, at most WORD_MAX characters."""
+    if not text or len(text) > WORD_MAX or not text[0].isascii() or not text[0].isalpha():
         return False
     return all((c.isascii() and c.isalpha()) or c in " -'" for c in text)
+
+
+def typed(word):
+    """The word as the entry line hands it to the look-up."""
+    return word.lower()

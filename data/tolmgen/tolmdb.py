@@ -1,4 +1,5 @@
-"""Runs the project's dictionary tool: sound keys, compiling, look-ups and figures."""
+"""Runs the project's dictionary tool: sound keys, what the compiler makes of entries,
+compiling, look-ups and figures."""
 
 import json
 import re
@@ -20,6 +21,24 @@ def sound_keys(tolmdb, words):
         record = json.loads(line)
         keys[record["word"]] = record["key"]
     return keys
+
+
+def plan(tolmdb, entries):
+    """What the compiler makes of each (head, gloss, forms), compiled together: a record a
+    entry, in order, with "reason" (empty when it can be stored), "slots", "gloss_bytes" and
+    "spare" (how much longer its stored gloss could be without another slot), "capitals" (its
+    capitalisation class, None when none gives its capitals) and "forms", each form judged by
+    itself under the head word: its "reason" and whether the head word's own class gives its
+    "capitals" (empty when the head word cannot be stored)."""
+    text = "".join("%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
+                   for head, gloss, forms in entries)
+    result = _run(tolmdb, ["plan", "--json", "-"], text)
+    if result.returncode not in (0, 1):
+        raise RuntimeError("tolmdb plan failed: " + result.stderr.strip())
+    records = [json.loads(line) for line in result.stdout.splitlines()]
+    if len(records) != len(entries):
+        raise RuntimeError("tolmdb plan answered %d of %d entries" % (len(records), len(entries)))
+    return records
 
 
 def build(tolmdb, source, output):

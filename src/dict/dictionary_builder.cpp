@@ -49,19 +49,18 @@ std::vector<std::vector<FormCode>> choose_codes(const std::vector<EntryPlan>& pl
 
 }  // namespace
 
-BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_bad) {
-    BuildResult result;
+CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
+    CompiledSource compiled;
+    compiled.entries.resize(entries.size());
     std::vector<EntryPlan> plans;
-    std::vector<int> lines;
-    for (const SourceEntry& entry : entries) {
-        EntryPlan plan;
-        const std::string reason = plan_entry(entry, plan);
-        if (!reason.empty()) {
-            result.refused.push_back({entry.line, reason});
-            continue;
-        }
-        plans.push_back(std::move(plan));
-        lines.push_back(entry.line);
+    std::vector<std::size_t> planned;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        CompiledEntry& entry = compiled.entries[i];
+        entry.line = entries[i].line;
+        entry.reason = plan_entry(entries[i], entry.plan);
+        if (!entry.reason.empty()) continue;
+        plans.push_back(entry.plan);
+        planned.push_back(i);
     }
 
     const std::vector<std::vector<FormCode>> chosen = choose_codes(plans);
@@ -80,28 +79,39 @@ BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_
         if (table_texts.size() < suffix_table_capacity) table_texts.push_back(suffix);
     }
     std::map<std::string, int> positions;
-    SuffixTable table{};
     for (std::size_t i = 0; i < table_texts.size(); ++i) {
         positions[table_texts[i]] = static_cast<int>(i);
-        std::strncpy(table.entries[i], table_texts[i].c_str(), suffix_entry_size - 1);
+        std::strncpy(compiled.table.entries[i], table_texts[i].c_str(), suffix_entry_size - 1);
     }
+    compiled.table_texts = table_texts.size();
+
+    for (std::size_t p = 0; p < plans.size(); ++p) {
+        CompiledEntry& entry = compiled.entries[planned[p]];
+        entry.reason = encode_entry(plans[p], chosen[p], positions, entry.slots, entry.fill);
+        if (entry.reason.empty())
+            entry.reason = verify_entry(plans[p], compiled.table, entry.slots);
+        if (!entry.reason.empty()) entry.slots.clear();
+    }
+    return compiled;
+}
+
+BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_bad) {
+    BuildResult result;
+    CompiledSource compiled = compile_entries(entries);
     const std::size_t full = suffix_full_pages * suffix_page_size;
-    const std::size_t extra = table_texts.size() > full ? table_texts.size() - full : 0;
+    const std::size_t extra = compiled.table_texts > full ? compiled.table_texts - full : 0;
 
     struct Written {
         SoundKey key;
         std::vector<Byte> slots;
     };
     std::vector<Written> written;
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        std::vector<Byte> slots;
-        std::string reason = encode_entry(plans[i], chosen[i], positions, slots);
-        if (reason.empty()) reason = verify_entry(plans[i], table, slots);
-        if (!reason.empty()) {
-            result.refused.push_back({lines[i], reason});
+    for (CompiledEntry& entry : compiled.entries) {
+        if (!entry.reason.empty()) {
+            result.refused.push_back({entry.line, entry.reason});
             continue;
         }
-        written.push_back({plans[i].key, std::move(slots)});
+        written.push_back({entry.plan.key, std::move(entry.slots)});
     }
     std::sort(result.refused.begin(), result.refused.end(),
               [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
@@ -137,7 +147,7 @@ BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_
     put_word(file, 72, static_cast<std::uint16_t>(slot_total));
     put_word(file, 80, static_cast<std::uint16_t>(extra));
     put_word(file, 88, database_version);
-    std::memcpy(file.data() + 90, table.entries, suffix_entry_size * suffix_entries);
+    std::memcpy(file.data() + 90, compiled.table.entries, suffix_entry_size * suffix_entries);
     std::size_t at = 90 + suffix_entry_size * suffix_entries;
     for (const IndexEntry& e : index) {
         put_word(file, at, e.key);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dict/database.h"
+#include "dict/entry_encoder.h"
 #include "dict/source.h"
 
 namespace tolm {
@@ -16,6 +17,27 @@ struct BuildResult {
     std::string fatal;                 // why no file could be made at all, when not ok
     int entries = 0;                   // entries written
 };
+
+// A source entry as the compiler stores it.
+struct CompiledEntry {
+    int line = 0;
+    std::string reason;       // why it cannot be stored; empty when it can
+    EntryPlan plan;           // complete only when it can be stored
+    std::vector<Byte> slots;  // its 30, 60 or 90 bytes when it can be stored
+    EntryFill fill;
+};
+
+// Every entry of a source compiled with the suffix table that they all make together.
+struct CompiledSource {
+    std::vector<CompiledEntry> entries;  // in source order
+    SuffixTable table{};
+    std::size_t table_texts = 0;  // texts in the table, the SuperMod references first
+};
+
+// Plans, encodes and reads back every entry, each one by itself, with the suffix table of all
+// the entries that can be planned: the entries build_dictionary writes, and why the others
+// cannot be stored.
+CompiledSource compile_entries(const std::vector<SourceEntry>& entries);
 
 // Compiles entries. An entry that cannot be stored makes the build fail, unless skip_bad is set:
 // then it is left out and listed in refused.

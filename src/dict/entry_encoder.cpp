@@ -10,24 +10,21 @@
 #include "dict/prefix_codes.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
+#include "phonetic/word_rule.h"
 
 namespace tolm {
 
 namespace {
 
+// The word as the entry line hands it to the look-up.
 std::string lower_case(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    lower_word(text.data(), text.size());
     return text;
 }
 
-// A word as the entry line could type it: a letter first, then letters, blanks, hyphens and
-// apostrophes.
+// A word the entry line could type, its length aside.
 bool is_word_text(const std::string& word) {
-    if (word.empty() || !is_letter(word[0])) return false;
-    return std::all_of(word.begin(), word.end(),
-                       [](char c) { return is_letter(c) || c == ' ' || c == '-' || c == '\''; });
+    return has_word_shape(word.data(), word.size()) != 0;
 }
 
 std::string packed(const std::vector<std::string>& forms) {
@@ -36,17 +33,20 @@ std::string packed(const std::vector<std::string>& forms) {
     return out;
 }
 
-// The class 0..3 whose capitals turn the lower-case forms into the displayed ones, or -1.
-int choose_capital_class(const std::vector<std::string>& shown) {
-    std::vector<std::string> lower;
-    for (const std::string& f : shown) lower.push_back(lower_case(f));
-    const std::string wanted = packed(shown);
-    for (int capital = 0; capital <= 3; ++capital) {
-        std::string forms = packed(lower);
-        capitalise_forms(forms.data(), capital, static_cast<int>(lower.size()));
-        if (forms == wanted) return capital;
-    }
-    return -1;
+// The stored word of a lower-case head word and the base its forms are joined to. Returns false
+// when the prefix coding does not give the word back.
+bool code_head(const std::string& lower, std::string& coded, WordBase& base) {
+    char code[base_word_size];
+    copy_text(lower.c_str(), code);
+    prefix_code(prefix_encode, code, sizeof code);
+    char back[base_word_size + 4];
+    copy_text(code, back);
+    prefix_code(prefix_expand, back, sizeof back);
+    if (lower != back) return false;
+    coded = code;
+    const char* prefix = prefix_of_code(code[0]);
+    base = word_base(lower, prefix != nullptr ? prefix : "");
+    return true;
 }
 
 // Where the gloss display is split (0 for one line), or -1 when no split fits.
@@ -86,7 +86,7 @@ std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
         return "head word must begin with a letter and hold only letters, blanks, hyphens and "
                "apostrophes";
     }
-    if (source.head.size() > head_word_max) return "head word longer than 21 characters";
+    if (source.head.size() > word_max) return "head word longer than 21 characters";
     for (const std::string& form : source.forms) {
         if (!is_word_text(form)) return "form \"" + form + "\" is not a word";
         if (form == source.head) continue;
@@ -99,17 +99,9 @@ std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
     plan.capital_class = choose_capital_class(shown);
     if (plan.capital_class < 0) return "no capitalisation class gives these capitals";
 
-    const std::string lower = lower_case(source.head);
-    char coded[base_word_size];
-    copy_text(lower.c_str(), coded);
-    prefix_code(prefix_encode, coded, sizeof coded);
-    char back[base_word_size + 4];
-    copy_text(coded, back);
-    prefix_code(prefix_expand, back, sizeof back);
-    if (lower != back) return "the prefix coding does not give the word back";
-    plan.coded = coded;
-    const char* prefix = prefix_of_code(coded[0]);
-    plan.base = word_base(lower, prefix != nullptr ? prefix : "");
+    if (!code_head(lower_case(source.head), plan.coded, plan.base)) {
+        return "the prefix coding does not give the word back";
+    }
 
     std::vector<std::string> lower_forms;
     for (const std::string& f : plan.forms) lower_forms.push_back(lower_case(f));
@@ -140,9 +132,45 @@ std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
     return {};
 }
 
+std::vector<FormCheck> check_forms(const SourceEntry& source) {
+    std::string coded;
+    WordBase base;
+    if (!is_word_text(source.head) || source.head.size() > word_max ||
+        !code_head(lower_case(source.head), coded, base)) {
+        return {};
+    }
+    const int head_class = choose_capital_class({source.head});
+    std::vector<FormCheck> checks;
+    for (const std::string& form : source.forms) {
+        FormCheck check;
+        const std::string lower = lower_case(form);
+        if (!is_word_text(form)) {
+            check.reason = "form \"" + form + "\" is not a word";
+        } else if (form_options(base, lower).empty()) {
+            check.reason = "no suffix mode can write the form \"" + lower + "\"";
+        }
+        check.head_capitals =
+            head_class >= 0 && choose_capital_class({source.head, form}) == head_class;
+        checks.push_back(std::move(check));
+    }
+    return checks;
+}
+
+int choose_capital_class(const std::vector<std::string>& shown) {
+    std::vector<std::string> lower;
+    for (const std::string& f : shown) lower.push_back(lower_case(f));
+    const std::string wanted = packed(shown);
+    for (int capital = 0; capital <= 3; ++capital) {
+        std::string forms = packed(lower);
+        capitalise_forms(forms.data(), capital, static_cast<int>(lower.size()));
+        if (forms == wanted) return capital;
+    }
+    return -1;
+}
+
 std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
                          const std::map<std::string, int>& suffix_positions,
-                         std::vector<Byte>& slots) {
+                         std::vector<Byte>& slots, EntryFill& fill) {
     struct Code {
         bool compound;
         int page;
@@ -180,6 +208,7 @@ std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& cho
     // it behind one written for them.
     if (!plan.stored_gloss.empty() && plan.stored_gloss[0] == '~') content.push_back('~');
     content.insert(content.end(), plan.stored_gloss.begin(), plan.stored_gloss.end());
+    fill.gloss = content.size() - plan.coded.size() - 1;
     content.push_back(0);
     content.insert(content.end(), region.begin(), region.end());
 
@@ -193,6 +222,7 @@ std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& cho
     }
     if (slots_needed == 0) return "entry longer than three slots";
     const std::size_t capacity = capacities[slots_needed - 1];
+    fill.spare = capacity - content.size();
     if (!region.empty() && content.size() < capacity) content.push_back(code_end);
 
     slots.assign(slot_size * static_cast<std::size_t>(slots_needed), 0);

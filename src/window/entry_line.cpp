@@ -3,6 +3,7 @@
 #include "calls/key_codes.h"
 #include "calls/screen.h"
 #include "phonetic/text.h"
+#include "phonetic/word_rule.h"
 #include "window/window.h"
 
 namespace tolm {
@@ -21,10 +22,6 @@ bool is_scan_key(KeyCode k) {
     return k == key_up || k == '8' || k == key_down || k == '2';
 }
 
-bool is_word_character(KeyCode k) {
-    return is_letter(static_cast<char>(k)) != 0 || k == '\'' || k == '-' || k == ' ';
-}
-
 void blank_field(Pc& pc) {
     clear_box(pc, entry_field_row, entry_field_left, entry_field_row, entry_field_right);
 }
@@ -32,9 +29,7 @@ void blank_field(Pc& pc) {
 void finish(Pc& pc, const ColourScheme& scheme, char* text, std::int16_t n, int mode) {
     text[n] = '\0';
     if (mode == lookup_mode) {
-        for (std::int16_t i = 0; i < n; ++i) {
-            if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
-        }
+        lower_word(text, static_cast<std::size_t>(n));
     } else {
         while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
     }
@@ -76,7 +71,7 @@ EntryResult read_entry_line(Pc& pc, const ColourScheme& scheme, char* text, int 
             put_char(pc, key_backspace);
             put_char(pc, ' ');
             set_cursor(pc, entry_field_row, static_cast<std::int16_t>(entry_field_left + n));
-        } else if (is_word_character(k)) {
+        } else if (is_word_char(static_cast<char>(k)) != 0) {
             put_char(pc, k);
             text[n++] = static_cast<char>(k);
         }

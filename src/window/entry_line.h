@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "phonetic/word_rule.h"
 #include "window/colour_scheme.h"
 
 namespace tolm {
@@ -22,7 +23,7 @@ enum EntryResult : std::int16_t {
 
 enum EntryMode { lookup_mode = 0, search_text_mode = 1 };
 
-inline constexpr std::int16_t entry_text_max = 21;
+inline constexpr std::int16_t entry_text_max = static_cast<std::int16_t>(word_max);
 // Room the caller's text needs: 21 characters and the NUL.
 inline constexpr std::size_t entry_text_size = entry_text_max + 1;
 

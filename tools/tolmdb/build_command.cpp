@@ -3,23 +3,17 @@
 #include <iostream>
 
 #include "dict/dictionary_builder.h"
-#include "dict/source.h"
 #include "file_commands.h"
+#include "source_file.h"
 
 namespace tolm {
 
 int run_build(const BuildOptions& options) {
     std::vector<SourceEntry> entries;
     std::vector<SourceError> errors;
-    if (options.source == "-") {
-        read_source(std::cin, entries, errors);
-    } else {
-        std::ifstream in(options.source);
-        if (!in) {
-            std::cerr << "tolmdb build: " << options.source << " cannot be read\n";
-            return 2;
-        }
-        read_source(in, entries, errors);
+    if (!read_source_file(options.source, entries, errors)) {
+        std::cerr << "tolmdb build: " << options.source << " cannot be read\n";
+        return 2;
     }
 
     BuildResult result = build_dictionary(entries, options.skip_bad);

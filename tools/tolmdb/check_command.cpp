@@ -9,6 +9,7 @@
 #include "file_commands.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
+#include "phonetic/word_rule.h"
 
 namespace tolm {
 
@@ -116,7 +117,7 @@ struct Checker {
         char expanded[base_word_size + 8];
         copy_text(word, expanded);
         prefix_code(prefix_expand, expanded, sizeof expanded);
-        if (std::strlen(expanded) > head_word_max) fault(where, "word longer than 21 characters");
+        if (std::strlen(expanded) > word_max) fault(where, "word longer than 21 characters");
         const std::string text(word);
         check_codes(where, v.entry, v.size,
                     text.find(' ') != std::string::npos || text.find('-') != std::string::npos);

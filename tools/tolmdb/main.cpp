@@ -4,6 +4,7 @@
 #include "codes_command.h"
 #include "file_commands.h"
 #include "lookup_command.h"
+#include "plan_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"tolmdb: the TOLM dictionary tool"};
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
     build_command->add_option("-o,--output", build.output, "The file to write")->required();
     build_command->add_flag("--skip-bad", build.skip_bad,
                             "Leave out entries that cannot be stored, with a warning");
+
+    tolm::PlanOptions plan;
+    CLI::App* plan_command = app.add_subcommand(
+        "plan", "Show what the compiler makes of each entry of a source, without writing a file");
+    plan_command->add_option("source", plan.source, "Source file, - for standard input")
+        ->required();
+    plan_command->add_flag("--json", plan.json, "One JSON object a line");
 
     std::string path;
     CLI::App* dump_command = app.add_subcommand("dump", "Print a tolm.dat file back as source");
@@ -58,6 +66,7 @@ int main(int argc, char** argv) {
 
     if (*codes_command) return tolm::run_codes(codes);
     if (*build_command) return tolm::run_build(build);
+    if (*plan_command) return tolm::run_plan(plan);
     if (*dump_command) return tolm::run_dump(path);
     if (*check_command) return tolm::run_check(path);
     if (*stats_command) return tolm::run_stats(path);

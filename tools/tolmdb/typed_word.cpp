@@ -3,20 +3,17 @@
 #include <iostream>
 
 #include "phonetic/text.h"
+#include "phonetic/word_rule.h"
 
 namespace tolm {
 
 std::string take_typed_word(std::string& word) {
-    for (char& c : word) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    lower_word(word.data(), word.size());
     if (word.empty()) return "empty word";
-    if (word.size() > typed_word_max) return "longer than 21 characters";
-    if (!is_letter(word[0])) return "does not begin with a letter";
-    for (const char c : word) {
-        if (!is_letter(c) && c != ' ' && c != '\'' && c != '-') {
-            return "holds a character other than a letter, blank, apostrophe or hyphen";
-        }
+    if (word.size() > word_max) return "longer than 21 characters";
+    if (is_letter(word[0]) == 0) return "does not begin with a letter";
+    if (has_word_shape(word.data(), word.size()) == 0) {
+        return "holds a character other than a letter, blank, apostrophe or hyphen";
     }
     return {};
 }
