@@ -6,10 +6,6 @@ namespace tolm {
 
 namespace {
 
-std::uint16_t word_at(const Byte* bytes, std::size_t i) {
-    return static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-}
-
 // Reads count bytes in pieces a 16-bit read count can hold. What a short file does not deliver
 // stays as it was.
 void read_bytes(FileService& files, std::int16_t handle, void* dest, std::size_t count) {
@@ -37,34 +33,27 @@ LoadResult load_database(Database& db, FileService& files, const char* path) {
     if (handle < 0) return LoadResult::not_found;
     files.seek(handle, static_cast<std::int32_t>(header_offset), 0);
 
-    Byte header[20] = {};
+    Byte header[header_size] = {};
     read_bytes(files, handle, header, sizeof header);
-    std::uint16_t words[10];
-    for (std::size_t i = 0; i < 10; ++i) words[i] = word_at(header, i);
-    DictHeader& h = db.dict_header;
-    h = {words[0], words[1], words[2], words[3], words[4],
-         words[5], words[6], words[7], words[8], words[9]};
+    db.dict_header = decode_header(header);
+    const DictHeader& h = db.dict_header;
     if (h.index_count > key_index_capacity || h.extra_suffix_count > suffix_page_size) {
         files.close(handle);
         return LoadResult::too_large;
     }
 
-    const std::size_t suffixes = suffix_full_pages * suffix_page_size + h.extra_suffix_count;
+    const std::size_t suffixes = suffix_full_entries + h.extra_suffix_count;
     read_bytes(files, handle, db.suffix_table.entries, suffixes * suffix_entry_size);
     // An entry is at most 7 characters: the last byte of each is always its end.
     for (auto& entry : db.suffix_table.entries) entry[suffix_entry_size - 1] = '\0';
 
-    Byte index[4 * key_index_capacity] = {};
-    read_bytes(files, handle, index, 4u * h.index_count);
+    Byte index[index_entry_size * key_index_capacity] = {};
+    read_bytes(files, handle, index, index_entry_size * h.index_count);
     for (std::size_t i = 0; i < h.index_count; ++i) {
-        db.key_index[i] = {word_at(index, 2 * i), word_at(index, 2 * i + 1)};
+        db.key_index[i] = decode_index_entry(index + index_entry_size * i);
     }
     files.close(handle);
     return LoadResult::loaded;
-}
-
-std::uint32_t slot_area_offset(const DictHeader& header) {
-    return 5490u + 8u * header.extra_suffix_count + 4u * header.index_count;
 }
 
 std::int16_t find_key(const Database& db, SoundKey key, std::int16_t count) {

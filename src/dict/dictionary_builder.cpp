@@ -14,11 +14,6 @@ namespace {
 
 const char identifying_text[] = "TOLM phonetic dictionary, written by tolmdb\r\n\x1a";
 
-void put_word(std::vector<Byte>& out, std::size_t at, std::uint16_t value) {
-    out[at] = static_cast<Byte>(value & 0xFF);
-    out[at + 1] = static_cast<Byte>(value >> 8);
-}
-
 // Picks for every single form the code whose suffix the most forms of the whole dictionary
 // could use, so that the suffix table stays small.
 std::vector<std::vector<FormCode>> choose_codes(const std::vector<EntryPlan>& plans) {
@@ -47,6 +42,99 @@ std::vector<std::vector<FormCode>> choose_codes(const std::vector<EntryPlan>& pl
     return chosen;
 }
 
+// The suffix table and where each of its texts lies.
+struct BuiltTable {
+    SuffixTable table{};
+    std::map<std::string, int> positions;
+    std::size_t texts = 0;  // texts in the table, the SuperMod references first
+};
+
+// The suffix table: the SuperMod references, then the chosen suffixes by use, most used first.
+void build_suffix_table(const std::vector<std::vector<FormCode>>& chosen, BuiltTable& built) {
+    std::map<std::string, int> uses;
+    for (const auto& codes : chosen) {
+        for (const FormCode& c : codes) ++uses[c.suffix];
+    }
+    std::vector<std::pair<int, std::string>> by_use;
+    for (const auto& [suffix, n] : uses) by_use.push_back({-n, suffix});
+    std::sort(by_use.begin(), by_use.end());
+    std::vector<std::string> texts;
+    for (int n = 1; n <= supermod_count; ++n) texts.push_back("." + std::to_string(n));
+    for (const auto& [n, suffix] : by_use) {
+        if (texts.size() < suffix_table_capacity) texts.push_back(suffix);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        built.positions[texts[i]] = static_cast<int>(i);
+        std::strncpy(built.table.entries[i], texts[i].c_str(), suffix_entry_size - 1);
+    }
+    built.texts = texts.size();
+}
+
+// An encoded entry and the key it is filed under.
+struct Written {
+    SoundKey key;
+    std::vector<Byte> slots;
+};
+
+// The entries that can be stored, sorted by key, in source order within a key; the others go
+// to refused.
+std::vector<Written> written_entries(CompiledSource& compiled, std::vector<SourceError>& refused) {
+    std::vector<Written> written;
+    for (CompiledEntry& entry : compiled.entries) {
+        if (!entry.reason.empty()) {
+            refused.push_back({entry.line, entry.reason});
+            continue;
+        }
+        written.push_back({entry.plan.key, std::move(entry.slots)});
+    }
+    std::stable_sort(written.begin(), written.end(),
+                     [](const Written& a, const Written& b) { return a.key < b.key; });
+    return written;
+}
+
+// The key index over entries sorted by key, and the slot count. Returns why the format cannot
+// hold them, or an empty text.
+std::string build_key_index(const std::vector<Written>& written, std::vector<IndexEntry>& index,
+                            std::size_t& slot_total) {
+    slot_total = 0;
+    for (const Written& w : written) {
+        if (index.empty() || index.back().key != w.key) {
+            index.push_back({w.key, static_cast<std::uint16_t>(slot_total)});
+        }
+        slot_total += w.slots.size() / slot_size;
+        if (slot_total > 0xFFFF) return "more than 65535 slots";
+    }
+    if (index.size() > key_index_capacity) {
+        return "more than 6000 sound keys (" + std::to_string(index.size()) + ")";
+    }
+    return {};
+}
+
+// The bytes of the file: identifying text, header, suffix table, key index and slots.
+std::vector<Byte> file_bytes(const CompiledSource& compiled, std::size_t extra,
+                             const std::vector<IndexEntry>& index, std::size_t slot_total,
+                             const std::vector<Written>& written) {
+    const std::size_t suffix_entries = suffix_full_entries + extra;
+    const std::size_t index_at = suffix_table_offset + suffix_entry_size * suffix_entries;
+    std::vector<Byte> file(index_at + index_entry_size * index.size(), 0);
+    std::memcpy(file.data(), identifying_text, sizeof identifying_text - 1);
+
+    DictHeader header{};
+    header.index_count = static_cast<std::uint16_t>(index.size());
+    header.slot_count = static_cast<std::uint16_t>(slot_total);
+    header.extra_suffix_count = static_cast<std::uint16_t>(extra);
+    header.version = database_version;
+    encode_header(header, file.data() + header_offset);
+
+    std::memcpy(file.data() + suffix_table_offset, compiled.table.entries,
+                suffix_entry_size * suffix_entries);
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        encode_index_entry(index[i], file.data() + index_at + index_entry_size * i);
+    }
+    for (const Written& w : written) file.insert(file.end(), w.slots.begin(), w.slots.end());
+    return file;
+}
+
 }  // namespace
 
 CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
@@ -64,32 +152,15 @@ CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
     }
 
     const std::vector<std::vector<FormCode>> chosen = choose_codes(plans);
-
-    // The suffix table: the SuperMod references, then suffixes by use, most used first.
-    std::map<std::string, int> uses;
-    for (const auto& codes : chosen) {
-        for (const FormCode& c : codes) ++uses[c.suffix];
-    }
-    std::vector<std::pair<int, std::string>> by_use;
-    for (const auto& [suffix, n] : uses) by_use.push_back({-n, suffix});
-    std::sort(by_use.begin(), by_use.end());
-    std::vector<std::string> table_texts;
-    for (int n = 1; n <= supermod_count; ++n) table_texts.push_back("." + std::to_string(n));
-    for (const auto& [n, suffix] : by_use) {
-        if (table_texts.size() < suffix_table_capacity) table_texts.push_back(suffix);
-    }
-    std::map<std::string, int> positions;
-    for (std::size_t i = 0; i < table_texts.size(); ++i) {
-        positions[table_texts[i]] = static_cast<int>(i);
-        std::strncpy(compiled.table.entries[i], table_texts[i].c_str(), suffix_entry_size - 1);
-    }
-    compiled.table_texts = table_texts.size();
+    BuiltTable built;
+    build_suffix_table(chosen, built);
+    compiled.table = built.table;
+    compiled.table_texts = built.texts;
 
     for (std::size_t p = 0; p < plans.size(); ++p) {
         CompiledEntry& entry = compiled.entries[planned[p]];
-        entry.reason = encode_entry(plans[p], chosen[p], positions, entry.slots, entry.fill);
-        if (entry.reason.empty())
-            entry.reason = verify_entry(plans[p], compiled.table, entry.slots);
+        entry.reason = encode_entry(plans[p], chosen[p], built.positions, entry.slots, entry.fill);
+        if (entry.reason.empty()) entry.reason = verify_entry(plans[p], built.table, entry.slots);
         if (!entry.reason.empty()) entry.slots.clear();
     }
     return compiled;
@@ -98,63 +169,21 @@ CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
 BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_bad) {
     BuildResult result;
     CompiledSource compiled = compile_entries(entries);
-    const std::size_t full = suffix_full_pages * suffix_page_size;
-    const std::size_t extra = compiled.table_texts > full ? compiled.table_texts - full : 0;
-
-    struct Written {
-        SoundKey key;
-        std::vector<Byte> slots;
-    };
-    std::vector<Written> written;
-    for (CompiledEntry& entry : compiled.entries) {
-        if (!entry.reason.empty()) {
-            result.refused.push_back({entry.line, entry.reason});
-            continue;
-        }
-        written.push_back({entry.plan.key, std::move(entry.slots)});
-    }
+    const std::size_t extra =
+        compiled.table_texts > suffix_full_entries ? compiled.table_texts - suffix_full_entries : 0;
+    const std::vector<Written> written = written_entries(compiled, result.refused);
     std::sort(result.refused.begin(), result.refused.end(),
               [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
     if (!result.refused.empty() && !skip_bad) {
         result.fatal = "entries that cannot be stored";
         return result;
     }
-    std::stable_sort(written.begin(), written.end(),
-                     [](const Written& a, const Written& b) { return a.key < b.key; });
 
     std::vector<IndexEntry> index;
     std::size_t slot_total = 0;
-    for (const Written& w : written) {
-        if (index.empty() || index.back().key != w.key) {
-            index.push_back({w.key, static_cast<std::uint16_t>(slot_total)});
-        }
-        slot_total += w.slots.size() / slot_size;
-        if (slot_total > 0xFFFF) {
-            result.fatal = "more than 65535 slots";
-            return result;
-        }
-    }
-    if (index.size() > key_index_capacity) {
-        result.fatal = "more than 6000 sound keys (" + std::to_string(index.size()) + ")";
-        return result;
-    }
-
-    std::vector<Byte>& file = result.file;
-    const std::size_t suffix_entries = full + extra;
-    file.assign(90 + suffix_entry_size * suffix_entries + 4 * index.size(), 0);
-    std::memcpy(file.data(), identifying_text, sizeof identifying_text - 1);
-    put_word(file, 70, static_cast<std::uint16_t>(index.size()));
-    put_word(file, 72, static_cast<std::uint16_t>(slot_total));
-    put_word(file, 80, static_cast<std::uint16_t>(extra));
-    put_word(file, 88, database_version);
-    std::memcpy(file.data() + 90, compiled.table.entries, suffix_entry_size * suffix_entries);
-    std::size_t at = 90 + suffix_entry_size * suffix_entries;
-    for (const IndexEntry& e : index) {
-        put_word(file, at, e.key);
-        put_word(file, at + 2, e.first_slot);
-        at += 4;
-    }
-    for (const Written& w : written) file.insert(file.end(), w.slots.begin(), w.slots.end());
+    result.fatal = build_key_index(written, index, slot_total);
+    if (!result.fatal.empty()) return result;
+    result.file = file_bytes(compiled, extra, index, slot_total, written);
     result.entries = static_cast<int>(written.size());
     result.ok = true;
     return result;

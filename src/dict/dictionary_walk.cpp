@@ -40,7 +40,7 @@ void for_each_entry(DictionaryFile& file, const std::function<void(const EntryVi
         int s = 0;
         while (s < read) {
             const Byte* entry = buffer.data() + slot_size * static_cast<std::size_t>(s);
-            if (entry[0] >= '0' && entry[0] <= '9') {
+            if (is_slot_header(entry[0])) {
                 if (orphan) orphan(i, record.first_slot + s);
                 ++s;
                 continue;

@@ -15,10 +15,6 @@ const char* const supermod_lists[supermod_count] = {
 
 namespace {
 
-bool is_digit_byte(Byte b) {
-    return b >= '0' && b <= '9';
-}
-
 const char* text_at(const Byte* entry, std::size_t offset) {
     return reinterpret_cast<const char*>(entry + offset);
 }
@@ -50,15 +46,6 @@ struct FormWriter {
     }
 };
 
-// Moves cur to the next content byte, over a slot header.
-void advance(std::int16_t& cur, std::int16_t& boundary) {
-    ++cur;
-    if (cur == boundary) {
-        cur = static_cast<std::int16_t>(cur + 2);
-        boundary = static_cast<std::int16_t>(boundary + 30);
-    }
-}
-
 // The letter mode 5 doubles: the base's last letter, or the last letter of its prefix.
 char doubled_letter(const EntryScratch& s) {
     const std::int16_t length = text_length(s.base_word);
@@ -72,29 +59,77 @@ char doubled_letter(const EntryScratch& s) {
     return n > 0 ? expanded[n - 1] : '\0';
 }
 
-}  // namespace
-
-std::int16_t entry_size(const Byte* entry) {
-    const Byte b = entry[30];
-    if (!is_digit_byte(b)) return 30;
-    return b == '1' ? 60 : 90;
+// Resets the scratch areas, takes the entry's word as the base and writes it as the first form.
+// Returns where the next form goes.
+std::size_t start_forms(EntryScratch& s, FormWriter& w, const Byte* entry, FormDisplay display) {
+    s.bad_supermod[0] = '\0';
+    s.forms_cut = 0;
+    s.compound_split = 0;
+    s.compound_tail[0] = '\0';
+    copy_text(text_at(entry, 0), s.base_word, sizeof s.base_word);
+    if (display == FormDisplay::shown) prefix_code(prefix_expand, s.base_word, sizeof s.base_word);
+    std::size_t end = 0;
+    w.put_base(end);
+    return end;
 }
 
-std::int16_t code_start(const Byte* entry) {
-    const std::int16_t size = entry_size(entry);
-    const std::int16_t ranges[3][2] = {{0, 30}, {32, 60}, {62, 90}};
-    for (const auto& range : ranges) {
-        if (range[0] >= size) break;
-        for (std::int16_t i = range[0]; i < range[1]; ++i) {
-            if (entry[i] >= code_first_group) return i;
-        }
+// Splits base_word at its first blank, else its first hyphen: the separator and what follows go
+// to compound_tail. Returns false when the word has neither.
+bool split_compound(EntryScratch& s) {
+    std::int16_t split = char_pos(' ', s.base_word);
+    if (split == 0) split = char_pos('-', s.base_word);
+    if (split == 0) return false;
+    s.compound_split = split;
+    copy_text(s.base_word + split - 1, s.compound_tail);
+    s.base_word[split - 1] = '\0';
+    return true;
+}
+
+int capital_of_code(Byte code) {
+    if (code == code_capitals_1) return 1;
+    if (code == code_capitals_2) return 2;
+    return 3;
+}
+
+// Writes at out the forms suffix byte j of a group (page, mode) stands for: the base joined to
+// one suffix, or to each member of a SuperMod list. Returns the number of forms, or -1 when the
+// entry is damaged there (a position beyond the table, a bad SuperMod reference).
+std::int16_t write_suffix_forms(EntryScratch& s, FormWriter& w, const SuffixTable& table, int page,
+                                int mode, Byte j, std::size_t& out) {
+    const std::size_t position = suffix_position(page, j);
+    if (position >= suffix_table_capacity) return -1;  // only a damaged entry gets here
+    const char* suffix = table.entries[position];
+
+    w.put_base(out);
+    int back = 0;
+    if (mode == mode_double_last) {
+        if (out - 1 < form_list_size) s.form_list[out - 1] = doubled_letter(s);
+    } else {
+        const int length = text_length(s.base_word);
+        back = (mode < length ? mode : length) + 1;
+        out -= static_cast<std::size_t>(back);
     }
-    return 0;
+    if (suffix[0] == '.') return apply_supermod(s, suffix + 1, out, back);
+    w.put_text(out, suffix);
+    w.close_form(out);
+    return 1;
 }
+
+// Ends form_list behind the last whole form, notes the cut and returns the number of forms kept.
+std::int16_t keep_whole_forms(EntryScratch& s, std::size_t end) {
+    s.forms_cut = 1;
+    if (end < form_list_size) s.form_list[end] = '\0';
+    std::int16_t whole = 0;
+    for (std::size_t i = 0; i < end; ++i) whole += s.form_list[i] == '\0';
+    return whole;
+}
+
+}  // namespace
 
 std::int16_t gloss_start(const Byte* entry) {
     std::int16_t p = 0;
-    while (p < 29 && entry[p] != 0) ++p;
+    // The word lies wholly in the first slot.
+    while (p < static_cast<std::int16_t>(slot_size) - 1 && entry[p] != 0) ++p;
     ++p;
     if (entry[p] == '~') ++p;
     return p;
@@ -125,83 +160,35 @@ std::int16_t apply_supermod(EntryScratch& s, const char* text, std::size_t& out,
 }
 
 std::int16_t expand_entry(EntryScratch& s, const SuffixTable& table, const Byte* entry,
-                          int display) {
-    s.bad_supermod[0] = '\0';
-    s.forms_cut = 0;
-    s.compound_split = 0;
-    s.compound_tail[0] = '\0';
-    copy_text(text_at(entry, 0), s.base_word, sizeof s.base_word);
-    if (display == 1) prefix_code(prefix_expand, s.base_word, sizeof s.base_word);
-
+                          FormDisplay display) {
     FormWriter w{s};
-    std::size_t end = 0;
-    w.put_base(end);
+    std::size_t end = start_forms(s, w, entry, display);
     std::int16_t count = 1;
 
-    const std::int16_t start = code_start(entry);
-    if (start == 0) return count;
-    const std::int16_t limit = entry_size(entry);
-    std::int16_t cur = start;
-    std::int16_t boundary = start < 30 ? 30 : 60;
-
-    for (;;) {
-        const Byte b = entry[cur];
-        if (b < code_first_group || cur >= limit) return count;
-        advance(cur, boundary);
-        if (b == code_end) return count;
-        if (display == 1 && b >= code_capitals_3) {
-            const int capital = b == code_capitals_1 ? 1 : b == code_capitals_2 ? 2 : 3;
-            capitalise_forms(s.form_list, capital, count);
+    CodeCursor cursor = code_cursor(entry);
+    Byte code;
+    while (next_code(cursor, code)) {
+        if (code == code_end) return count;
+        if (display == FormDisplay::shown && code >= code_capitals_3) {
+            capitalise_forms(s.form_list, capital_of_code(code), count);
             return count;
         }
-        if (b == code_compound) {
-            std::int16_t split = char_pos(' ', s.base_word);
-            if (split == 0) split = char_pos('-', s.base_word);
-            if (split == 0) return count;
-            s.compound_split = split;
-            copy_text(s.base_word + split - 1, s.compound_tail);
-            s.base_word[split - 1] = '\0';
-        }
-        const int page = (b - code_first_group) / suffix_modes;
-        const int mode = (b - code_first_group) % suffix_modes;
-        const int length = text_length(s.base_word);
-
-        while (entry[cur] < code_first_group && cur < limit) {
-            const std::size_t index =
-                suffix_page_size * static_cast<std::size_t>(page) + entry[cur];
-            if (index >= suffix_table_capacity) return count;  // only a damaged entry gets here
-            const char* suffix = table.entries[index];
-
+        // The compound code is read as a group code too: the group code after it starts a group
+        // of its own, and suffix bytes right behind it name no table entry.
+        if (code == code_compound && !split_compound(s)) return count;
+        const int page = suffix_page(code);
+        const int mode = suffix_mode(code);
+        Byte j;
+        while (next_suffix(cursor, j)) {
             std::size_t out = end;
-            w.put_base(out);
-            int back = 0;
-            if (mode == 5) {
-                if (out - 1 < form_list_size) s.form_list[out - 1] = doubled_letter(s);
-            } else {
-                back = (mode < length ? mode : length) + 1;
-                out -= static_cast<std::size_t>(back);
-            }
-            if (suffix[0] == '.') {
-                const std::int16_t m = apply_supermod(s, suffix + 1, out, back);
-                if (m < 0) return count;
-                count = static_cast<std::int16_t>(count + m);
-            } else {
-                w.put_text(out, suffix);
-                w.close_form(out);
-                ++count;
-            }
-            if (w.full || s.forms_cut) {
-                // Keep only the forms that fit whole.
-                s.forms_cut = 1;
-                if (end < form_list_size) s.form_list[end] = '\0';
-                std::int16_t whole = 0;
-                for (std::size_t i = 0; i < end; ++i) whole += s.form_list[i] == '\0';
-                return whole;
-            }
+            const std::int16_t added = write_suffix_forms(s, w, table, page, mode, j, out);
+            if (added < 0) return count;
+            count = static_cast<std::int16_t>(count + added);
+            if (w.full || s.forms_cut) return keep_whole_forms(s, end);
             end = out;
-            advance(cur, boundary);
         }
     }
+    return count;
 }
 
 void extract_gloss(EntryScratch& s, const Byte* entry) {
@@ -215,21 +202,25 @@ void extract_gloss(EntryScratch& s, const Byte* entry) {
         return p;  // where the copy stopped
     };
     std::int16_t stop = copy_from(gloss_start(entry));
-    if (size == 30) return;
+    if (size == static_cast<std::int16_t>(slot_size)) return;
+    constexpr auto second = static_cast<std::int16_t>(second_slot_header);
+    constexpr auto third = static_cast<std::int16_t>(third_slot_header);
+    constexpr auto header = static_cast<std::int16_t>(slot_header_size);
     // A copy that ran into a slot header ends at its NUL with its digit taken along: drop the
     // digit and go on behind the header.
-    if (stop == 31 && n > 0) {
+    if (stop == second + 1 && n > 0) {
         s.gloss_text[--n] = '\0';
-        stop = copy_from(32);
+        stop = copy_from(second + header);
     }
-    if (entry[30] == '1') return;
-    if (stop == 61 && n > 0) {
+    if (entry[second] == two_slot_digit) return;
+    if (stop == third + 1 && n > 0) {
         s.gloss_text[--n] = '\0';
-        copy_from(62);
+        copy_from(third + header);
     }
-    if (entry[30] == '9') return;
-    if (is_digit_byte(entry[30]) && is_digit_byte(entry[60])) {
-        s.gloss_break = static_cast<std::int16_t>((entry[30] - '0') * 10 + (entry[60] - '0'));
+    if (entry[second] == no_break_digit) return;
+    if (is_slot_header(entry[second]) && is_slot_header(entry[third])) {
+        s.gloss_break =
+            static_cast<std::int16_t>((entry[second] - '0') * 10 + (entry[third] - '0'));
     }
 }
 

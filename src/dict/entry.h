@@ -1,10 +1,5 @@
 // Dictionary entries: one word with its gloss and a compact description of its inflected forms,
-// stored in 1, 2 or 3 consecutive slots.
-//
-// Content of an entry, with the two-byte slot headers at bytes 30-31 and 60-61 skipped wherever
-// it runs across them: the word (prefix-coded, lower case) and its NUL; an optional '~'; the
-// gloss (phrase-coded) and its NUL; the code region (code bytes 225..255, each followed by its
-// suffix bytes 0..224), which runs to the end of the last slot or to a 255 byte.
+// stored in 1, 2 or 3 consecutive slots (the layout is in dict/file_format.h).
 //
 // The functions read up to 90 bytes from the start of an entry: a buffer of slots keeps
 // entry_read_span - 1 bytes of room behind its last slot.
@@ -14,23 +9,15 @@
 #include <cstdint>
 
 #include "dict/database.h"
+#include "dict/file_format.h"
 
 namespace tolm {
 
-inline constexpr std::size_t entry_read_span = 3 * slot_size;
+inline constexpr std::size_t entry_read_span = max_entry_slots * slot_size;
 inline constexpr std::size_t form_list_size = 500;
 inline constexpr std::size_t base_word_size = 22;
 inline constexpr std::size_t compound_tail_size = 22;
 inline constexpr std::size_t gloss_text_size = 102;
-
-// Code bytes of the code region.
-inline constexpr Byte code_first_group = 225;
-inline constexpr Byte code_compound = 249;
-inline constexpr Byte code_capitals_3 = 252;
-inline constexpr Byte code_capitals_1 = 253;
-inline constexpr Byte code_capitals_2 = 254;
-inline constexpr Byte code_end = 255;
-inline constexpr int suffix_modes = 6;
 
 // The suffix lists a SuperMod reference ".1" to ".6" stands for.
 inline constexpr int supermod_count = 6;
@@ -50,17 +37,15 @@ struct EntryScratch {
     std::int16_t forms_cut;
 };
 
-// 30, 60 or 90 from the header digit at byte 30.
-std::int16_t entry_size(const Byte* entry);
+// How expand_entry writes the forms.
+enum class FormDisplay {
+    matching = 0,  // as stored: the prefix code kept and no capitals, to match a typed word in
+    shown = 1,     // for showing: the prefix code expanded and the capitalisation class applied
+};
 
-// Offset of the first code byte, or 0 when the entry has none.
-std::int16_t code_start(const Byte* entry);
-
-// Fills form_list with the entry's forms (its whole word first) and returns their number. Display
-// 0 keeps the prefix code and applies no capitals; display 1 expands the prefix code and applies
-// the entry's capitalisation class.
+// Fills form_list with the entry's forms (its whole word first) and returns their number.
 std::int16_t expand_entry(EntryScratch& scratch, const SuffixTable& table, const Byte* entry,
-                          int display);
+                          FormDisplay display);
 
 // Writes the forms of SuperMod list text ("1".."6") at form_list[out], each member joined to the
 // base with back characters removed; leaves out behind the last form. Returns the number of

@@ -76,6 +76,101 @@ Byte capital_code(int capital) {
     }
 }
 
+// One suffix of an entry as the code region writes it.
+struct SuffixCode {
+    bool compound;
+    int page;
+    int mode;
+    int j;  // position within the page
+    auto operator<=>(const SuffixCode&) const = default;
+};
+
+// The codes of the SuperMod references and of the chosen single forms, in the order they are
+// written: plain groups before compound ones, by page and mode. Returns why a suffix has no
+// table position, or an empty text.
+std::string collect_codes(const EntryPlan& plan, const std::vector<FormCode>& chosen,
+                          const std::map<std::string, int>& suffix_positions,
+                          std::vector<SuffixCode>& codes) {
+    std::vector<FormCode> all = plan.supermods;
+    all.insert(all.end(), chosen.begin(), chosen.end());
+    const int page_size = static_cast<int>(suffix_page_size);
+    for (const FormCode& f : all) {
+        const auto at = suffix_positions.find(f.suffix);
+        if (at == suffix_positions.end()) return "suffix \"" + f.suffix + "\" is not in the table";
+        codes.push_back({f.compound, at->second / page_size, f.mode, at->second % page_size});
+    }
+    std::sort(codes.begin(), codes.end());
+    return {};
+}
+
+// The code region: a group code before each run of one page and mode, the compound code once
+// before the first compound group, and the capitalisation code last.
+std::vector<Byte> code_region(const std::vector<SuffixCode>& codes, int capital) {
+    std::vector<Byte> region;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const SuffixCode& c = codes[i];
+        const bool new_group = i == 0 || codes[i - 1].compound != c.compound ||
+                               codes[i - 1].page != c.page || codes[i - 1].mode != c.mode;
+        if (new_group) {
+            if (c.compound && (i == 0 || !codes[i - 1].compound)) region.push_back(code_compound);
+            region.push_back(static_cast<Byte>(code_first_group + suffix_modes * c.page + c.mode));
+        }
+        region.push_back(static_cast<Byte>(c.j));
+    }
+    if (capital != 0) region.push_back(capital_code(capital));
+    return region;
+}
+
+// The entry's bytes without slot headers: word, gloss and code region.
+std::vector<Byte> entry_content(const EntryPlan& plan, const std::vector<Byte>& region) {
+    std::vector<Byte> content(plan.coded.begin(), plan.coded.end());
+    content.push_back(0);
+    // Readers step over a '~' in front of the gloss: a gloss of its own beginning with '~' keeps
+    // it behind one written for them.
+    if (!plan.stored_gloss.empty() && plan.stored_gloss[0] == '~') content.push_back('~');
+    content.insert(content.end(), plan.stored_gloss.begin(), plan.stored_gloss.end());
+    content.push_back(0);
+    content.insert(content.end(), region.begin(), region.end());
+    return content;
+}
+
+// A gloss split in two lines, or too wide for one, takes three slots: only the headers of a
+// 3-slot entry can hold the break.
+bool gloss_needs_three_slots(const EntryPlan& plan) {
+    return plan.gloss_break != 0 || plan.gloss.size() > gloss_line_max;
+}
+
+// Content bytes that count slots hold, their headers left out.
+std::size_t content_capacity(std::size_t count) {
+    return count * slot_size - (count - 1) * slot_header_size;
+}
+
+// The fewest slots (1..3) that hold size content bytes, or 0 when three do not.
+std::size_t slots_to_hold(std::size_t size, bool three_slots_only) {
+    for (std::size_t n = three_slots_only ? max_entry_slots : 1; n <= max_entry_slots; ++n) {
+        if (size <= content_capacity(n)) return n;
+    }
+    return 0;
+}
+
+// Lays content out over slot_count slots, with the slot headers: '1' for two slots; for three,
+// the gloss break's two digits, or '9' and '0' for none.
+void lay_out_slots(const std::vector<Byte>& content, std::size_t slot_count, int gloss_break,
+                   std::vector<Byte>& slots) {
+    slots.assign(slot_size * slot_count, 0);
+    std::size_t at = 0;
+    for (const Byte b : content) {
+        if (at == second_slot_header || at == third_slot_header) at += slot_header_size;
+        slots[at++] = b;
+    }
+    if (slot_count == 2) slots[second_slot_header] = two_slot_digit;
+    if (slot_count == 3) {
+        const int p = gloss_break;
+        slots[second_slot_header] = static_cast<Byte>(p == 0 ? no_break_digit : '0' + p / 10);
+        slots[third_slot_header] = static_cast<Byte>(p == 0 ? '0' : '0' + p % 10);
+    }
+}
+
 }  // namespace
 
 std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
@@ -171,82 +266,30 @@ int choose_capital_class(const std::vector<std::string>& shown) {
 std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
                          const std::map<std::string, int>& suffix_positions,
                          std::vector<Byte>& slots, EntryFill& fill) {
-    struct Code {
-        bool compound;
-        int page;
-        int mode;
-        int j;
-        auto operator<=>(const Code&) const = default;
-    };
-    std::vector<Code> codes;
-    std::vector<FormCode> all = plan.supermods;
-    all.insert(all.end(), chosen.begin(), chosen.end());
-    for (const FormCode& f : all) {
-        const auto at = suffix_positions.find(f.suffix);
-        if (at == suffix_positions.end()) return "suffix \"" + f.suffix + "\" is not in the table";
-        codes.push_back({f.compound, at->second / static_cast<int>(suffix_page_size), f.mode,
-                         at->second % static_cast<int>(suffix_page_size)});
-    }
-    std::sort(codes.begin(), codes.end());
+    std::vector<SuffixCode> codes;
+    const std::string reason = collect_codes(plan, chosen, suffix_positions, codes);
+    if (!reason.empty()) return reason;
+    const std::vector<Byte> region = code_region(codes, plan.capital_class);
+    std::vector<Byte> content = entry_content(plan, region);
+    fill.gloss = content.size() - plan.coded.size() - 2 - region.size();
 
-    std::vector<Byte> region;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const Code& c = codes[i];
-        const bool new_group = i == 0 || codes[i - 1].compound != c.compound ||
-                               codes[i - 1].page != c.page || codes[i - 1].mode != c.mode;
-        if (new_group) {
-            if (c.compound && (i == 0 || !codes[i - 1].compound)) region.push_back(code_compound);
-            region.push_back(static_cast<Byte>(code_first_group + 6 * c.page + c.mode));
-        }
-        region.push_back(static_cast<Byte>(c.j));
-    }
-    if (plan.capital_class != 0) region.push_back(capital_code(plan.capital_class));
-
-    std::vector<Byte> content(plan.coded.begin(), plan.coded.end());
-    content.push_back(0);
-    // Readers step over a '~' in front of the gloss: a gloss of its own beginning with '~' keeps
-    // it behind one written for them.
-    if (!plan.stored_gloss.empty() && plan.stored_gloss[0] == '~') content.push_back('~');
-    content.insert(content.end(), plan.stored_gloss.begin(), plan.stored_gloss.end());
-    fill.gloss = content.size() - plan.coded.size() - 1;
-    content.push_back(0);
-    content.insert(content.end(), region.begin(), region.end());
-
-    const std::size_t capacities[3] = {30, 58, 86};
-    int slots_needed = 0;
-    for (int s = plan.gloss_break != 0 || plan.gloss.size() > gloss_line_max ? 2 : 0; s < 3; ++s) {
-        if (content.size() <= capacities[s]) {
-            slots_needed = s + 1;
-            break;
-        }
-    }
+    const std::size_t slots_needed = slots_to_hold(content.size(), gloss_needs_three_slots(plan));
     if (slots_needed == 0) return "entry longer than three slots";
-    const std::size_t capacity = capacities[slots_needed - 1];
-    fill.spare = capacity - content.size();
-    if (!region.empty() && content.size() < capacity) content.push_back(code_end);
-
-    slots.assign(slot_size * static_cast<std::size_t>(slots_needed), 0);
-    std::size_t at = 0;
-    for (const Byte b : content) {
-        if (at == 30 || at == 60) at += 2;
-        slots[at++] = b;
+    fill.spare = content_capacity(slots_needed) - content.size();
+    if (!region.empty() && content.size() < content_capacity(slots_needed)) {
+        content.push_back(code_end);
     }
-    if (slots_needed == 2) slots[30] = '1';
-    if (slots_needed == 3) {
-        const int p = plan.gloss_break;
-        slots[30] = static_cast<Byte>(p == 0 ? '9' : '0' + p / 10);
-        slots[60] = static_cast<Byte>(p == 0 ? '0' : '0' + p % 10);
-    }
+    lay_out_slots(content, slots_needed, plan.gloss_break, slots);
     return {};
 }
 
 std::string verify_entry(const EntryPlan& plan, const SuffixTable& table,
                          const std::vector<Byte>& slots) {
-    Byte buffer[3 * slot_size + entry_read_span] = {};
+    Byte buffer[max_entry_slots * slot_size + entry_read_span] = {};
     std::memcpy(buffer, slots.data(), slots.size());
     static EntryScratch scratch;
 
-    const std::int16_t count = expand_entry(scratch, table, buffer, 1);
+    const std::int16_t count = expand_entry(scratch, table, buffer, FormDisplay::shown);
     if (scratch.forms_cut) return "its forms do not fit the form list";
     std::vector<std::string> forms;
     const char* p = scratch.form_list;
@@ -258,7 +301,7 @@ std::string verify_entry(const EntryPlan& plan, const SuffixTable& table,
     std::sort(wanted.begin(), wanted.end());
     if (forms != wanted) return "the forms do not come back as written";
 
-    expand_entry(scratch, table, buffer, 0);
+    expand_entry(scratch, table, buffer, FormDisplay::matching);
     if (scratch.forms_cut || scratch.bad_supermod[0] != '\0') return "its coded forms are damaged";
 
     extract_gloss(scratch, buffer);

@@ -47,7 +47,8 @@ bool score_slots(Lookup& lookup, int from, int to) {
     const int typed_length = text_length(s.word_text);
     for (int i = from; i < to; ++i) {
         if (!lookup.buffer.is_head(i)) continue;
-        const int n = expand_entry(lookup.entry, lookup.db.suffix_table, lookup.buffer.slot(i), 0);
+        const int n = expand_entry(lookup.entry, lookup.db.suffix_table, lookup.buffer.slot(i),
+                                   FormDisplay::matching);
         note_damage(lookup);
         for (int k = 0; k < n; ++k) {
             const char* f = form_at(lookup.entry, k);
@@ -114,7 +115,7 @@ std::int16_t score_candidate(const LookupState& s, std::int16_t tail) {
 void prepare_entry(Lookup& lookup, std::int16_t slot) {
     EntryScratch& e = lookup.entry;
     const Byte* entry = lookup.buffer.slot(slot);
-    lookup.state.forms_count = expand_entry(e, lookup.db.suffix_table, entry, 1);
+    lookup.state.forms_count = expand_entry(e, lookup.db.suffix_table, entry, FormDisplay::shown);
     note_damage(lookup);
     extract_gloss(e, entry);
     expand_phrases(e.gloss_text, sizeof e.gloss_text);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dict/file_format.h"
 #include "startup/residency.h"
 #include "window/session.h"
 
@@ -21,7 +22,7 @@ inline constexpr int exit_not_enough_memory = 2;
 inline constexpr int exit_database_unusable = 3;
 
 // The database version this program reads.
-inline constexpr std::uint16_t program_version = 50;
+inline constexpr std::uint16_t program_version = database_version;
 // The top of the program's stack in its data segment.
 inline constexpr std::uint16_t program_stack_top = 0xFFF0;
 

@@ -19,33 +19,63 @@ struct FileShape {
     std::vector<IndexEntry> index;
     std::uint16_t slot_count = 0;
     std::uint16_t extra = 0;
-    std::uint16_t version = 50;
+    std::uint16_t version = database_version;
     std::uint16_t index_count_override = 0;  // when not 0, written instead of the index size
 };
 
-void put16(std::vector<Byte>& f, std::size_t at, std::uint16_t v) {
-    f[at] = static_cast<Byte>(v & 0xFF);
-    f[at + 1] = static_cast<Byte>(v >> 8);
-}
-
 // A file whose slot n holds the byte 'a' + n % 26 in every position.
 std::vector<Byte> make_file(const FileShape& shape) {
-    const std::size_t suffixes = 675 + shape.extra;
-    std::vector<Byte> f(90 + 8 * suffixes + 4 * shape.index.size(), 0);
-    put16(f, 70,
-          shape.index_count_override ? shape.index_count_override
-                                     : static_cast<std::uint16_t>(shape.index.size()));
-    put16(f, 72, shape.slot_count);
-    put16(f, 80, shape.extra);
-    put16(f, 88, shape.version);
-    std::strcpy(reinterpret_cast<char*>(&f[90]), "s");
-    std::strcpy(reinterpret_cast<char*>(&f[90 + 8 * (suffixes - 1)]), "last");
+    const std::size_t suffixes = suffix_full_entries + shape.extra;
+    const std::size_t index_at = suffix_table_offset + suffix_entry_size * suffixes;
+    std::vector<Byte> f(index_at + index_entry_size * shape.index.size(), 0);
+    DictHeader header{};
+    header.index_count = shape.index_count_override
+                             ? shape.index_count_override
+                             : static_cast<std::uint16_t>(shape.index.size());
+    header.slot_count = shape.slot_count;
+    header.extra_suffix_count = shape.extra;
+    header.version = shape.version;
+    encode_header(header, &f[header_offset]);
+    std::strcpy(reinterpret_cast<char*>(&f[suffix_table_offset]), "s");
+    std::strcpy(reinterpret_cast<char*>(&f[index_at - suffix_entry_size]), "last");
     for (std::size_t i = 0; i < shape.index.size(); ++i) {
-        put16(f, 90 + 8 * suffixes + 4 * i, shape.index[i].key);
-        put16(f, 92 + 8 * suffixes + 4 * i, shape.index[i].first_slot);
+        encode_index_entry(shape.index[i], &f[index_at + index_entry_size * i]);
     }
     for (int n = 0; n < shape.slot_count; ++n) f.insert(f.end(), slot_size, Byte('a' + n % 26));
     return f;
+}
+
+TEST(FileFormat, HeaderAndIndexRecordBytes) {
+    // Ten little-endian words, as they lie at file offset 70; two bytes behind them stay as
+    // they were.
+    const Byte header_bytes[header_size] = {0x34, 0x12, 0x78, 0x56, 2, 0, 3, 0, 4,  0,
+                                            0xE1, 0,    6,    0,    7, 0, 8, 0, 50, 0};
+    const DictHeader h = decode_header(header_bytes);
+    EXPECT_EQ(h.index_count, 0x1234);
+    EXPECT_EQ(h.slot_count, 0x5678);
+    EXPECT_EQ(h.extra_suffix_count, 225);
+    EXPECT_EQ(h.version, 50);
+    const std::uint16_t unread[] = {h.unread_2, h.unread_3, h.unread_4,
+                                    h.unread_6, h.unread_7, h.unread_8};
+    EXPECT_EQ(std::vector<std::uint16_t>(std::begin(unread), std::end(unread)),
+              (std::vector<std::uint16_t>{2, 3, 4, 6, 7, 8}));
+    Byte again[header_size + 2];
+    std::memset(again, 0xAA, sizeof again);
+    encode_header(h, again);
+    EXPECT_EQ(std::memcmp(again, header_bytes, header_size), 0);
+    EXPECT_EQ(again[header_size], 0xAA);
+    EXPECT_EQ(slot_area_offset(h), 5490u + 8 * 225 + 4 * 0x1234);
+
+    // The key first, then the first slot: key 40000, slot 2.
+    const Byte record_bytes[index_entry_size] = {0x40, 0x9C, 2, 0};
+    const IndexEntry record = decode_index_entry(record_bytes);
+    EXPECT_EQ(record.key, 40000);
+    EXPECT_EQ(record.first_slot, 2);
+    Byte record_again[index_entry_size + 1];
+    std::memset(record_again, 0xAA, sizeof record_again);
+    encode_index_entry(record, record_again);
+    EXPECT_EQ(std::memcmp(record_again, record_bytes, index_entry_size), 0);
+    EXPECT_EQ(record_again[index_entry_size], 0xAA);
 }
 
 class DatabaseTest : public ::testing::Test {
@@ -72,7 +102,7 @@ TEST_F(DatabaseTest, LoadsTablesAndReadsSlots) {
     shape.index = {{100, 0}, {400, 2}, {40000, 3}};
     shape.slot_count = 6;
     ASSERT_EQ(load(make_file(shape)), LoadResult::loaded);
-    EXPECT_EQ(db->dict_header.version, 50);
+    EXPECT_EQ(db->dict_header.version, database_version);
     EXPECT_EQ(slot_area_offset(db->dict_header), 5490u + 12);
     EXPECT_STREQ(db->suffix_table.entries[0], "s");
     EXPECT_STREQ(db->suffix_table.entries[674], "last");
@@ -144,7 +174,7 @@ TEST_F(DatabaseTest, DamagedFiles) {
     too_many.index_count_override = 6001;
     EXPECT_EQ(load(make_file(too_many)), LoadResult::too_large);
     std::vector<Byte> extra = make_file(empty);
-    put16(extra, 80, 226);
+    write_word(&extra[extra_suffix_count_offset], 226);
     EXPECT_EQ(load(extra), LoadResult::too_large);
 
     // A file shorter than its header says loads what is there and zeros for the rest.

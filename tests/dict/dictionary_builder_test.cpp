@@ -47,7 +47,8 @@ class BuiltFile : public ::testing::Test {
         EXPECT_EQ(open_dictionary(path, file), "");
         std::vector<Entry> entries;
         for_each_entry(file, [&](const EntryVisit& v) {
-            const int count = expand_entry(scratch, file.db->suffix_table, v.entry, 1);
+            const int count =
+                expand_entry(scratch, file.db->suffix_table, v.entry, FormDisplay::shown);
             std::vector<std::string> forms;
             const char* p = scratch.form_list;
             for (int i = 0; i < count; ++i, p += std::strlen(p) + 1) forms.emplace_back(p);
@@ -97,23 +98,23 @@ TEST_F(BuiltFile, FixtureUsesEveryWayOfWritingAnEntry) {
         three_unsplit |= v.size == 90 && scratch.gloss_break == 0;
         for (const char* c = scratch.gloss_text; *c; ++c)
             phrase |= std::strchr(phrase_codes, *c) != nullptr;
-        const int start = code_start(v.entry);
-        int page = -1;
-        for (int i = start; start != 0 && i < v.size; ++i) {
-            if (i == 30 || i == 31 || i == 60 || i == 61) continue;
-            const Byte b = v.entry[i];
-            if (b == code_end) break;
-            if (b >= code_capitals_3) {
-                capitals.insert(b);
+        CodeCursor cursor = code_cursor(v.entry);
+        Byte code;
+        while (next_code(cursor, code)) {
+            if (code == code_end) break;
+            if (code >= code_capitals_3) {
+                capitals.insert(code);
                 break;
             }
-            if (b == code_compound) {
+            if (code == code_compound) {
                 compound = true;
-            } else if (b >= code_first_group) {
-                page = (b - code_first_group) / suffix_modes;
-                modes.insert((b - code_first_group) % suffix_modes);
-            } else {
-                supermod |= file.db->suffix_table.entries[225 * page + b][0] == '.';
+                continue;
+            }
+            const int page = suffix_page(code);
+            modes.insert(suffix_mode(code));
+            Byte j;
+            while (next_suffix(cursor, j)) {
+                supermod |= file.db->suffix_table.entries[suffix_position(page, j)][0] == '.';
             }
         }
     });
@@ -244,7 +245,7 @@ TEST_F(BuiltFile, DamagedBytesAreReadSafely) {
         DictionaryFile file;
         if (!open_dictionary(path, file).empty()) continue;
         for_each_entry(file, [&](const EntryVisit& v) {
-            for (int display = 0; display <= 1; ++display) {
+            for (const FormDisplay display : {FormDisplay::matching, FormDisplay::shown}) {
                 const int count = expand_entry(scratch, file.db->suffix_table, v.entry, display);
                 std::size_t used = 0;
                 const char* p = scratch.form_list;

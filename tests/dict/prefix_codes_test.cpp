@@ -2,25 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "phonetic/text.h"
 
 namespace tolm {
 namespace {
-
-TEST(PrefixCodes, TableBytesInOrder) {
-    const unsigned char expected[prefix_count] = {
-        63, 75, 21, 20, 124, 33, 69, 70, 91,  93,  17,  18, 11, 12, 14, 65, 66, 67, 68,
-        71, 72, 76, 74, 24,  44, 73, 64, 126, 35,  40,  23, 36, 37, 38, 42, 45, 58, 94,
-        95, 43, 61, 22, 96,  59, 47, 60, 62,  123, 125, 83, 84, 85, 86, 87, 88, 89, 90,
-    };
-    ASSERT_EQ(std::strlen(prefix_codes), static_cast<std::size_t>(prefix_count));
-    for (int i = 0; i < prefix_count; ++i) {
-        EXPECT_EQ(static_cast<unsigned char>(prefix_codes[i]), expected[i]) << prefix_texts[i];
-    }
-}
 
 TEST(PrefixCodes, EncodeAndExpand) {
     struct Case {

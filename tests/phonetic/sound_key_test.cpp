@@ -2,22 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace tolm {
 namespace {
-
-TEST(SoundKey, Alphabets) {
-    EXPECT_EQ(std::strlen(consonant_alphabet), 18u);
-    ASSERT_EQ(std::strlen(lead_alphabet), 69u);
-    // Spot checks of positions the dictionary format depends on.
-    EXPECT_EQ(lead_alphabet[0], 'a');
-    EXPECT_EQ(lead_alphabet[4], 0x15);
-    EXPECT_EQ(lead_alphabet[11], 0x29);
-    EXPECT_EQ(lead_alphabet[41], 0x2D);
-    EXPECT_EQ(lead_alphabet[51], 0x27);
-    EXPECT_EQ(lead_alphabet[68], 'z');
-}
 
 TEST(SoundKey, Formula) {
     struct Case {

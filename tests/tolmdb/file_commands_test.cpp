@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 
+#include "dict/file_format.h"
 #include "run_tool.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -48,8 +54,8 @@ TEST(FileCommands, CheckFindsFaults) {
     EXPECT_NE(clean.out.find("no faults"), std::string::npos);
 
     const std::string good = read_file(fixture);
-    const std::size_t index = 5490;  // no extra suffixes in the fixture
-    std::string bad_supermods;       // the six SuperMod references lead the suffix table
+    const std::size_t index = key_index_base_offset;  // no extra suffixes in the fixture
+    std::string bad_supermods;  // the six SuperMod references lead the suffix table
     for (int i = 0; i < 6; ++i) bad_supermods += std::string(".9\0\0\0\0\0\0", 8);
     struct Case {
         const char* what;
@@ -59,8 +65,9 @@ TEST(FileCommands, CheckFindsFaults) {
     };
     const Case cases[] = {
         {"keys out of order", index, std::string("\xff\x7f", 2), "keys not sorted"},
-        {"bad SuperMod references", 90, bad_supermods, "damaged SuperMod reference .9"},
-        {"wrong version", 88, std::string("\x31\0", 2), "version 49"},
+        {"bad SuperMod references", suffix_table_offset, bad_supermods,
+         "damaged SuperMod reference .9"},
+        {"wrong version", version_offset, std::string("\x31\0", 2), "version 49"},
         {"file cut short", good.size() - 10, "", "its counts say"},
     };
     for (const Case& c : cases) {
@@ -75,7 +82,7 @@ TEST(FileCommands, CheckFindsFaults) {
         const ToolRun run = run_tolmdb("check " + path);
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << "\n" << run.out;
-        if (c.at == 90) {
+        if (c.at == suffix_table_offset) {
             const ToolRun dump = run_tolmdb("dump " + path + " 2>&1 >/dev/null");
             EXPECT_EQ(dump.status, 1);
             EXPECT_NE(dump.out.find("damaged entry at slot"), std::string::npos) << dump.out;
@@ -85,12 +92,141 @@ TEST(FileCommands, CheckFindsFaults) {
     EXPECT_EQ(run_tolmdb("check /nonexistent/tolm.dat 2>/dev/null").status, 2);
 }
 
+// One line of the fixture source: the head word and the number of forms it reads back as.
+struct SourceLine {
+    std::string head;
+    int forms;
+};
+
+std::vector<SourceLine> read_source_lines(const std::string& path) {
+    std::vector<SourceLine> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        const std::string head = line.substr(0, tab1);
+        std::set<std::string> forms;
+        std::istringstream list(line.substr(tab2 + 1));
+        for (std::string form; std::getline(list, form, '|');) {
+            if (!form.empty() && form != head) forms.insert(form);
+        }
+        lines.push_back({head, 1 + static_cast<int>(forms.size())});
+    }
+    return lines;
+}
+
+// The number behind label on the line that begins with it, or -1.
+long figure(const std::string& out, const std::string& label) {
+    const std::size_t at = out.find("\n" + label);
+    const std::size_t from = at == std::string::npos ? out.rfind(label, 0) : at + 1;
+    if (from == std::string::npos) return -1;
+    return std::stol(out.substr(from + label.size()));
+}
+
+// The figures of the fixture as stats prints them, against counts taken from its source, from the
+// sound keys tolmdb codes gives for its head words, and from the raw slots of the compiled file.
 TEST(FileCommands, Stats) {
     const ToolRun run = run_tolmdb("stats " + fixture);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("entries: 30\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("keys: "), std::string::npos);
-    EXPECT_NE(run.out.find("entries by size: 1 slot "), std::string::npos);
+    const std::string& out = run.out;
+
+    const std::vector<SourceLine> source = read_source_lines(fixture_source);
+    long forms = 0;
+    for (const SourceLine& line : source) forms += line.forms;
+
+    // Each head word's stored (prefix-coded) text and sound key.
+    const std::string heads = temp("heads.txt");
+    {
+        std::ofstream list(heads);
+        for (const SourceLine& line : source) list << line.head << '\n';
+    }
+    const ToolRun codes = run_tolmdb("codes --json < " + heads);
+    std::remove(heads.c_str());
+    ASSERT_EQ(codes.status, 0);
+    const auto coded = json_lines(codes.out);
+    ASSERT_EQ(coded.size(), source.size());
+
+    // The slots straight from the file: an entry begins at every slot that does not begin with a
+    // slot header digit and runs over the header slots behind it.
+    const std::string bytes = read_file(fixture);
+    const DictHeader header = decode_header(reinterpret_cast<const Byte*>(&bytes[header_offset]));
+    const std::size_t area = slot_area_offset(header);
+    ASSERT_EQ((bytes.size() - area) % slot_size, 0u);
+    const std::size_t slots = (bytes.size() - area) / slot_size;
+    std::map<std::string, int> entry_slots;  // by stored word
+    int by_size[4] = {};
+    for (std::size_t n = 0; n < slots;) {
+        const char* slot = &bytes[area + slot_size * n];
+        std::size_t size = 1;
+        while (n + size < slots && is_slot_header(Byte(bytes[area + slot_size * (n + size)]))) {
+            ++size;
+        }
+        ASSERT_LE(size, 3u);
+        ++by_size[size];
+        entry_slots[std::string(slot, strnlen(slot, slot_size))] = static_cast<int>(size);
+        n += size;
+    }
+    std::map<long, int> key_slots;
+    for (const auto& head : coded) {
+        std::string word;
+        const std::string hex = head["coded"];
+        for (std::size_t i = 0; i < hex.size(); i += 2) {
+            word += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        }
+        ASSERT_EQ(entry_slots.count(word), 1u) << head["word"];
+        key_slots[head["key"].get<long>()] += entry_slots[word];
+    }
+
+    EXPECT_EQ(figure(out, "entries: "), static_cast<long>(source.size())) << out;
+    EXPECT_EQ(by_size[1] + by_size[2] + by_size[3], static_cast<int>(source.size()));
+    EXPECT_EQ(figure(out, "forms: "), forms);
+    EXPECT_EQ(figure(out, "slots: "), static_cast<long>(slots));
+    EXPECT_EQ(figure(out, "keys: "), static_cast<long>(key_slots.size()));
+    EXPECT_NE(out.find("keys: " + std::to_string(key_slots.size()) + " of 6000\n"),
+              std::string::npos);
+    EXPECT_NE(
+        out.find("entries by size: 1 slot " + std::to_string(by_size[1]) + ", 2 slots " +
+                 std::to_string(by_size[2]) + ", 3 slots " + std::to_string(by_size[3]) + "\n"),
+        std::string::npos)
+        << out;
+
+    // The suffix table: every text in it but the six SuperMod references is some form's suffix.
+    int texts = 0;
+    for (std::size_t i = 0; i < suffix_full_entries; ++i) {
+        texts += bytes[suffix_table_offset + suffix_entry_size * i] != '\0';
+    }
+    EXPECT_NE(out.find("suffix table: 675 entries (0 on the extra page), "), std::string::npos);
+    const long used = figure(out, "suffix table: 675 entries (0 on the extra page), ");
+    EXPECT_GE(used, texts - 6);
+    EXPECT_LE(used, texts);
+
+    // The ten keys with the most slots, most first, each with its own slot count.
+    std::istringstream most(out.substr(out.find("keys with the most slots:") + 25));
+    std::vector<std::pair<long, int>> listed;
+    long key;
+    char open;
+    int count;
+    while (most >> key >> open >> count) {
+        listed.push_back({key, count});
+        most.ignore(1);  // ')'
+    }
+    ASSERT_EQ(listed.size(), std::min<std::size_t>(10, key_slots.size())) << out;
+    std::set<long> shown;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].second, key_slots[listed[i].first]) << listed[i].first;
+        if (i > 0) {
+            EXPECT_LE(listed[i].second, listed[i - 1].second);
+        }
+        shown.insert(listed[i].first);
+    }
+    EXPECT_EQ(shown.size(), listed.size());
+    for (const auto& [k, n] : key_slots) {
+        if (!shown.count(k)) {
+            EXPECT_LE(n, listed.back().second) << k;
+        }
+    }
 }
 
 TEST(FileCommands, BuildReportsBadLinesAndKeepsTheOldFile) {

@@ -27,9 +27,11 @@ struct Checker {
     void check_header() {
         const DictHeader& h = file.db->dict_header;
         if (h.version != database_version) {
-            fault("header", "version " + std::to_string(h.version) + ", not 50");
+            fault("header", "version " + std::to_string(h.version) + ", not " +
+                                std::to_string(database_version));
         }
-        const std::int64_t expected = slot_area_offset(h) + std::int64_t{30} * h.slot_count;
+        const std::int64_t expected =
+            slot_area_offset(h) + static_cast<std::int64_t>(slot_size) * h.slot_count;
         if (file.file_size != expected) {
             fault("header", "file is " + std::to_string(file.file_size) +
                                 " bytes; its counts say " + std::to_string(expected));
@@ -50,57 +52,49 @@ struct Checker {
     }
 
     // The code region walked as the reader walks it, with every byte checked.
-    void check_codes(const std::string& where, const Byte* entry, int size, bool has_separator) {
-        const std::int16_t start = code_start(entry);
-        if (start == 0) return;
-        const int suffixes = 675 + file.db->dict_header.extra_suffix_count;
-        int cur = start;
-        int boundary = start < 30 ? 30 : 60;
-        auto advance = [&] {
-            if (++cur == boundary) {
-                cur += 2;
-                boundary += 30;
-            }
-        };
+    void check_codes(const std::string& where, const Byte* entry, bool has_separator) {
+        CodeCursor cursor = code_cursor(entry);
+        const std::size_t suffixes = suffix_full_entries + file.db->dict_header.extra_suffix_count;
         bool after_compound = false;
-        while (cur < size && entry[cur] >= code_first_group) {
-            const Byte b = entry[cur];
-            advance();
-            if (b == code_end) return;
-            if (b == 250 || b == 251) return fault(where, "code byte " + std::to_string(b));
-            if (b >= code_capitals_3) {
-                if (cur < size && entry[cur] != code_end) {
+        Byte code;
+        while (next_code(cursor, code)) {
+            if (code == code_end) return;
+            if (code > code_compound && code < code_capitals_3) {
+                return fault(where, "code byte " + std::to_string(code));
+            }
+            if (code >= code_capitals_3) {
+                if (!cursor_done(cursor) && cursor_peek(cursor) != code_end) {
                     fault(where, "capitalisation code is not the last code");
                 }
                 return;
             }
-            if (b == code_compound) {
+            if (code == code_compound) {
                 if (!has_separator) fault(where, "compound code on a word with no blank or hyphen");
                 after_compound = true;
-                if (cur >= size || entry[cur] < code_first_group || entry[cur] > 248) {
+                if (cursor_done(cursor) || cursor_peek(cursor) < code_first_group ||
+                    cursor_peek(cursor) > code_last_group) {
                     return fault(where, "compound code not followed by a suffix group code");
                 }
                 continue;
             }
             after_compound = false;
-            const int page = (b - code_first_group) / suffix_modes;
-            const int mode = (b - code_first_group) % suffix_modes;
-            while (cur < size && entry[cur] < code_first_group) {
-                const int index = 225 * page + entry[cur];
-                if (index >= suffixes) {
-                    fault(where, "suffix " + std::to_string(index) + " beyond the table");
-                } else {
-                    const char* text = file.db->suffix_table.entries[index];
-                    if (text[0] == '.') {
-                        const int n = std::atoi(text + 1);
-                        if (n < 1 || n > supermod_count) {
-                            fault(where, std::string("damaged SuperMod reference ") + text);
-                        } else if (mode == 5) {
-                            fault(where, "SuperMod reference under mode 5");
-                        }
-                    }
+            const int page = suffix_page(code);
+            const int mode = suffix_mode(code);
+            Byte j;
+            while (next_suffix(cursor, j)) {
+                const std::size_t position = suffix_position(page, j);
+                if (position >= suffixes) {
+                    fault(where, "suffix " + std::to_string(position) + " beyond the table");
+                    continue;
                 }
-                advance();
+                const char* text = file.db->suffix_table.entries[position];
+                if (text[0] != '.') continue;
+                const int n = std::atoi(text + 1);
+                if (n < 1 || n > supermod_count) {
+                    fault(where, std::string("damaged SuperMod reference ") + text);
+                } else if (mode == mode_double_last) {
+                    fault(where, "SuperMod reference under mode 5");
+                }
             }
         }
         if (after_compound) fault(where, "compound code at the end of the codes");
@@ -109,20 +103,21 @@ struct Checker {
     void check_entry(const EntryVisit& v) {
         static EntryScratch scratch;
         const char* word = reinterpret_cast<const char*>(v.entry);
-        const std::string where =
-            "slot " + std::to_string(v.slot) + " (" + std::string(word, strnlen(word, 30)) + ")";
+        const std::string where = "slot " + std::to_string(v.slot) + " (" +
+                                  std::string(word, strnlen(word, slot_size)) + ")";
         if (v.overruns_key) fault(where, "entry reaches past the slots of its key");
-        if (strnlen(word, 30) == 30) return fault(where, "word has no end in its first slot");
+        if (strnlen(word, slot_size) == slot_size)
+            return fault(where, "word has no end in its first slot");
 
         char expanded[base_word_size + 8];
         copy_text(word, expanded);
         prefix_code(prefix_expand, expanded, sizeof expanded);
         if (std::strlen(expanded) > word_max) fault(where, "word longer than 21 characters");
         const std::string text(word);
-        check_codes(where, v.entry, v.size,
+        check_codes(where, v.entry,
                     text.find(' ') != std::string::npos || text.find('-') != std::string::npos);
 
-        expand_entry(scratch, file.db->suffix_table, v.entry, 0);
+        expand_entry(scratch, file.db->suffix_table, v.entry, FormDisplay::matching);
         if (scratch.forms_cut) fault(where, "forms do not fit the form list");
         if (scratch.bad_supermod[0] != '\0') {
             fault(where, std::string("damaged SuperMod reference ") + scratch.bad_supermod);

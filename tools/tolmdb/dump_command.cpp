@@ -18,7 +18,7 @@ int run_dump(const std::string& path) {
     static EntryScratch scratch;
     int damaged = 0;
     for_each_entry(file, [&](const EntryVisit& v) {
-        const int count = expand_entry(scratch, file.db->suffix_table, v.entry, 1);
+        const int count = expand_entry(scratch, file.db->suffix_table, v.entry, FormDisplay::shown);
         if (scratch.bad_supermod[0] != '\0' || scratch.forms_cut) {
             ++damaged;
             std::cerr << "tolmdb dump: damaged entry at slot " << v.slot

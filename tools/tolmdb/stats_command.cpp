@@ -18,24 +18,22 @@ int run_stats(const std::string& path) {
     const Database& db = *file.db;
     int entries = 0;
     long forms = 0;
-    int by_size[4] = {};
+    int by_size[max_entry_slots + 1] = {};
     static EntryScratch scratch;
-    std::set<int> suffixes_used;
+    std::set<std::size_t> suffixes_used;
     for_each_entry(file, [&](const EntryVisit& v) {
         ++entries;
-        ++by_size[v.size / 30];
-        forms += expand_entry(scratch, db.suffix_table, v.entry, 0);
-        // Suffix bytes are the bytes below 225 that follow a group code.
-        const int start = code_start(v.entry);
-        int page = -1;
-        for (int i = start; start != 0 && i < v.size; ++i) {
-            if (i == 30 || i == 31 || i == 60 || i == 61) continue;
-            const Byte b = v.entry[i];
-            if (b == code_end || b >= code_capitals_3) break;
-            if (b >= code_first_group) {
-                page = b == code_compound ? -1 : (b - code_first_group) / suffix_modes;
-            } else if (page >= 0) {
-                suffixes_used.insert(225 * page + b);
+        ++by_size[v.size / static_cast<int>(slot_size)];
+        forms += expand_entry(scratch, db.suffix_table, v.entry, FormDisplay::matching);
+        // The suffix bytes of every group; those behind a compound code name no table entry.
+        CodeCursor cursor = code_cursor(v.entry);
+        Byte code;
+        while (next_code(cursor, code)) {
+            if (code == code_end || code >= code_capitals_3) break;
+            const int page = code == code_compound ? -1 : suffix_page(code);
+            Byte j;
+            while (next_suffix(cursor, j)) {
+                if (page >= 0) suffixes_used.insert(suffix_position(page, j));
             }
         }
     });
@@ -46,11 +44,11 @@ int run_stats(const std::string& path) {
     }
     std::sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.first > b.first; });
 
-    const int table_size = 675 + db.dict_header.extra_suffix_count;
+    const std::size_t table_size = suffix_full_entries + db.dict_header.extra_suffix_count;
     std::cout << "entries: " << entries << '\n'
               << "forms: " << forms << '\n'
               << "slots: " << db.dict_header.slot_count << '\n'
-              << "keys: " << db.dict_header.index_count << " of 6000\n"
+              << "keys: " << db.dict_header.index_count << " of " << key_index_capacity << "\n"
               << "entries by size: 1 slot " << by_size[1] << ", 2 slots " << by_size[2]
               << ", 3 slots " << by_size[3] << '\n'
               << "suffix table: " << table_size << " entries (" << db.dict_header.extra_suffix_count

@@ -1,0 +1,154 @@
+#include "dict/file_format.h"
+
+#include <iterator>
+
+namespace tolm {
+
+namespace {
+
+// Each header word with its file offset: decoding and encoding both go through this one table.
+struct HeaderWord {
+    std::size_t offset;
+    std::uint16_t DictHeader::*field;
+};
+
+constexpr HeaderWord header_words[] = {
+    {index_count_offset, &DictHeader::index_count},
+    {slot_count_offset, &DictHeader::slot_count},
+    {unread_2_offset, &DictHeader::unread_2},
+    {unread_3_offset, &DictHeader::unread_3},
+    {unread_4_offset, &DictHeader::unread_4},
+    {extra_suffix_count_offset, &DictHeader::extra_suffix_count},
+    {unread_6_offset, &DictHeader::unread_6},
+    {unread_7_offset, &DictHeader::unread_7},
+    {unread_8_offset, &DictHeader::unread_8},
+    {version_offset, &DictHeader::version},
+};
+static_assert(std::size(header_words) * 2 == header_size);
+
+// Where a code region that starts at start meets its next slot header.
+std::int16_t first_boundary(std::int16_t start) {
+    return static_cast<std::int16_t>(start < static_cast<std::int16_t>(second_slot_header)
+                                         ? second_slot_header
+                                         : third_slot_header);
+}
+
+// Moves the cursor one content byte on, over a slot header.
+void step(CodeCursor& c) {
+    ++c.at;
+    if (c.at == c.boundary) {
+        c.at = static_cast<std::int16_t>(c.at + slot_header_size);
+        c.boundary = static_cast<std::int16_t>(c.boundary + slot_size);
+    }
+}
+
+}  // namespace
+
+std::uint16_t read_word(const Byte* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+void write_word(Byte* bytes, std::uint16_t value) {
+    bytes[0] = static_cast<Byte>(value & 0xFF);
+    bytes[1] = static_cast<Byte>(value >> 8);
+}
+
+DictHeader decode_header(const Byte* bytes) {
+    DictHeader header{};
+    for (const HeaderWord& w : header_words) {
+        header.*w.field = read_word(bytes + (w.offset - header_offset));
+    }
+    return header;
+}
+
+void encode_header(const DictHeader& header, Byte* bytes) {
+    for (const HeaderWord& w : header_words) {
+        write_word(bytes + (w.offset - header_offset), header.*w.field);
+    }
+}
+
+IndexEntry decode_index_entry(const Byte* bytes) {
+    return {read_word(bytes), read_word(bytes + 2)};
+}
+
+void encode_index_entry(const IndexEntry& entry, Byte* bytes) {
+    write_word(bytes, entry.key);
+    write_word(bytes + 2, entry.first_slot);
+}
+
+std::uint32_t key_index_offset(const DictHeader& header) {
+    return static_cast<std::uint32_t>(key_index_base_offset +
+                                      suffix_entry_size * header.extra_suffix_count);
+}
+
+std::uint32_t slot_area_offset(const DictHeader& header) {
+    return key_index_offset(header) +
+           static_cast<std::uint32_t>(index_entry_size * header.index_count);
+}
+
+bool is_slot_header(Byte b) {
+    return b >= '0' && b <= '9';
+}
+
+std::int16_t entry_size(const Byte* entry) {
+    const Byte b = entry[second_slot_header];
+    if (!is_slot_header(b)) return slot_size;
+    return b == two_slot_digit ? 2 * slot_size : 3 * slot_size;
+}
+
+std::int16_t code_start(const Byte* entry) {
+    const std::int16_t size = entry_size(entry);
+    // The content bytes of each slot, behind its header.
+    for (std::size_t slot = 0; slot < max_entry_slots; ++slot) {
+        const std::size_t begin = slot * slot_size + (slot == 0 ? 0 : slot_header_size);
+        const std::size_t end = (slot + 1) * slot_size;
+        if (begin >= static_cast<std::size_t>(size)) break;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (entry[i] >= code_first_group) return static_cast<std::int16_t>(i);
+        }
+    }
+    return 0;
+}
+
+int suffix_page(Byte code) {
+    return (code - code_first_group) / suffix_modes;
+}
+
+int suffix_mode(Byte code) {
+    return (code - code_first_group) % suffix_modes;
+}
+
+std::size_t suffix_position(int page, Byte j) {
+    return suffix_page_size * static_cast<std::size_t>(page) + j;
+}
+
+CodeCursor code_cursor(const Byte* entry) {
+    const std::int16_t start = code_start(entry);
+    const std::int16_t limit = entry_size(entry);
+    if (start == 0) return {entry, limit, limit, limit};
+    return {entry, start, first_boundary(start), limit};
+}
+
+bool cursor_done(const CodeCursor& cursor) {
+    return cursor.at >= cursor.limit;
+}
+
+Byte cursor_peek(const CodeCursor& cursor) {
+    return cursor.entry[cursor.at];
+}
+
+bool next_code(CodeCursor& cursor, Byte& code) {
+    if (cursor_done(cursor) || cursor_peek(cursor) < code_first_group) return false;
+    code = cursor_peek(cursor);
+    step(cursor);
+    return true;
+}
+
+bool next_suffix(CodeCursor& cursor, Byte& j) {
+    if (cursor_done(cursor) || cursor_peek(cursor) >= code_first_group) return false;
+    j = cursor_peek(cursor);
+    step(cursor);
+    return true;
+}
+
+}  // namespace tolm
