@@ -196,40 +196,40 @@ void write_to_standard_output(std::uint8_t byte, void*) {
 void dos_service(Pc& pc, CpuRegisters& registers, void*) {
     const std::uint8_t function = high_byte(registers.ax);
     switch (function) {
-        case 0x02:
+        case dos_function::console_output:
             pc.dos.console_output(low_byte(registers.dx), pc.dos.console_context);
             set_low_byte(registers.ax, low_byte(registers.dx));
             break;
-        case 0x25:
+        case dos_function::set_vector:
             set_vector(pc, low_byte(registers.ax), FarAddress{registers.ds, registers.dx});
             break;
-        case 0x30:
+        case dos_function::version:
             registers.ax = make_word(0, 5);
             registers.bx = 0;
             registers.cx = 0;
             break;
-        case 0x31:
+        case dos_function::stay_resident:
             end_process(pc, registers, true);
             break;
-        case 0x35: {
+        case dos_function::get_vector: {
             const FarAddress vector = get_vector(pc, low_byte(registers.ax));
             registers.es = vector.segment;
             registers.bx = vector.offset;
             break;
         }
-        case 0x3D:
+        case dos_function::open:
             open_file(pc, registers);
             break;
-        case 0x3E:
+        case dos_function::close:
             close_file(pc, registers);
             break;
-        case 0x3F:
+        case dos_function::read:
             read_file(pc, registers);
             break;
-        case 0x42:
+        case dos_function::seek:
             seek_file(pc, registers);
             break;
-        case 0x4C:
+        case dos_function::exit:
             end_process(pc, registers, false);
             break;
         default:

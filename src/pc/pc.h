@@ -1,4 +1,4 @@
-// The emulated PC: memory, installed code, BIOS, DOS, and the program's own platform state.
+// The emulated PC: memory, installed code, BIOS and DOS.
 //
 // One Pc is the whole machine a program runs on; a test builds a fresh one with reset_pc, types
 // keys into it and reads its video memory back. Nothing here touches the host except DOS files
@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "calls/screen.h"
 #include "pc/bios_keyboard.h"
 #include "pc/bios_video.h"
 #include "pc/dos.h"
@@ -29,10 +28,6 @@ struct Pc {
     BiosVideo bios_video;
     BiosKeyboard keyboard;
     Dos dos;
-    // The program's register block for call_interrupt.
-    RegisterBlock registers;
-    // The program's view of the screen, kept by the screen services.
-    VideoState video;
 };
 
 // Puts pc into its power-on state with the program loaded: memory cleared, every vector at a

@@ -51,10 +51,13 @@ void collect_keys(Terminal& terminal) {
     }
 }
 
-// The terminal is gone: there is no one left to type a key.
-[[noreturn]] void end_of_input() {
-    release_terminal();
-    std::exit(EXIT_FAILURE);
+// Once the terminal's input has ended there is no one left to type a key: every read and poll
+// gets Esc, which leaves whatever the window shows, so that the program ends its session and
+// close_terminal reports the failure to the caller.
+constexpr KeyStroke leave_key{0x011B, 0};
+
+void end_of_input(Terminal& terminal) {
+    terminal.input_ended = true;
 }
 
 void read_input(Terminal& terminal) {
@@ -64,7 +67,10 @@ void read_input(Terminal& terminal) {
     if (room > sizeof bytes) room = sizeof bytes;
     const ssize_t got = read(terminal.input_fd, bytes, room);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got <= 0) end_of_input();
+    if (got <= 0) {
+        end_of_input(terminal);
+        return;
+    }
     feed_key_decoder(terminal.decoder, bytes, static_cast<std::size_t>(got));
 }
 
@@ -86,6 +92,10 @@ void wait_for_input(Terminal& terminal, int timeout_ms) {
 
 void terminal_feed(Pc& pc, bool wait, void* context) {
     Terminal& terminal = *static_cast<Terminal*>(context);
+    if (terminal.input_ended) {
+        push_key(pc, leave_key);
+        return;
+    }
     if (!wait) {
         const std::int64_t now = monotonic_ms();
         if (now - terminal.last_poll < poll_interval_ms) return;
@@ -98,6 +108,10 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
     for (;;) {
         collect_keys(terminal);
         if (queued_keys(pc) > 0) return;
+        if (terminal.input_ended) {
+            push_key(pc, leave_key);
+            return;
+        }
         paint(terminal.renderer, pc);
         int timeout = -1;
         if (terminal.incomplete_since >= 0) {
@@ -111,18 +125,20 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
 
 }  // namespace
 
-bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
-    if (!open_key_decoder(terminal.decoder, std::getenv("TERM"))) return false;
+Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
+    const Status refused = failure("standard input and output must be a terminal");
+    if (!open_key_decoder(terminal.decoder, std::getenv("TERM"))) return refused;
     const TerminalHold hold{enter_sequence, leave_sequence, true, nullptr};
     if (!hold_terminal(input_fd, output_fd, hold)) {
         close_key_decoder(terminal.decoder);
-        return false;
+        return refused;
     }
     terminal.pc = &pc;
     terminal.input_fd = input_fd;
     terminal.output_fd = output_fd;
     terminal.incomplete_since = -1;
     terminal.last_poll = 0;
+    terminal.input_ended = false;
 
     int rows = 0;
     int columns = 0;
@@ -130,10 +146,10 @@ bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
     start_renderer(terminal.renderer, write_to_terminal, &terminal, rows, columns);
     pc.keyboard.feed = terminal_feed;
     pc.keyboard.feed_context = &terminal;
-    return true;
+    return success();
 }
 
-void close_terminal(Terminal& terminal) {
+Status close_terminal(Terminal& terminal) {
     if (terminal.pc != nullptr && terminal.pc->keyboard.feed_context == &terminal) {
         terminal.pc->keyboard.feed = nullptr;
         terminal.pc->keyboard.feed_context = nullptr;
@@ -141,6 +157,8 @@ void close_terminal(Terminal& terminal) {
     release_terminal();
     close_key_decoder(terminal.decoder);
     terminal.pc = nullptr;
+    if (terminal.input_ended) return failure("the terminal's input ended");
+    return success();
 }
 
 }  // namespace tolm

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 
@@ -29,13 +30,17 @@ struct Terminal {
     std::int64_t incomplete_since;
     // When a poll last looked at the terminal.
     std::int64_t last_poll;
+    // The input reached its end or failed: no more keys will come.
+    bool input_ended;
 };
 
-// Takes over the terminal on input_fd and output_fd for pc; false (nothing changed) when they are
-// not a terminal or it cannot be set up.
-bool open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
+// Takes over the terminal on input_fd and output_fd for pc. Fails (nothing changed) when they
+// are not a terminal or it cannot be set up.
+Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
 
-// Puts the terminal back as it was and detaches from the PC's keyboard.
-void close_terminal(Terminal& terminal);
+// Puts the terminal back as it was and detaches from the PC's keyboard. Fails when the
+// terminal's input ended while it was open: from then on every key read or poll got Esc, so that
+// the program left its window.
+Status close_terminal(Terminal& terminal);
 
 }  // namespace tolm

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calls/dos_file_service.h"
+#include "calls/program_data.h"
 #include "dict/dictionary_builder.h"
 #include "dict/source.h"
 #include "pc/pc.h"
@@ -44,6 +45,7 @@ class SessionTest : public ::testing::Test {
         std::filesystem::create_directories(root / "bin");
         std::filesystem::create_directories(root / "share" / "tolm");
         reset_pc(pc, (root / "bin").c_str());
+        load_program_data(pc);
         program.db.database_handle = -1;
     }
     ~SessionTest() override { std::filesystem::remove_all(root); }
