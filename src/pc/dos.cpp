@@ -156,7 +156,11 @@ void seek_file(Pc& pc, CpuRegisters& registers) {
     succeed(registers, static_cast<std::uint16_t>(result & 0xFFFF));
 }
 
-void end_process(Pc& pc, CpuRegisters& registers, bool resident) {
+// How a process ends: gone (4Ch), or staying resident with DX paragraphs kept (31h).
+enum class EndKind { exit, stay_resident };
+
+void end_process(Pc& pc, CpuRegisters& registers, EndKind kind) {
+    const bool resident = kind == EndKind::stay_resident;
     pc.dos.process_end = ProcessEnd{true, resident, low_byte(registers.ax),
                                     resident ? registers.dx : std::uint16_t{0}};
     if (pc.dos.on_process_end != nullptr) pc.dos.on_process_end(pc, pc.dos.process_end_context);
@@ -209,7 +213,7 @@ void dos_service(Pc& pc, CpuRegisters& registers, void*) {
             registers.cx = 0;
             break;
         case dos_function::stay_resident:
-            end_process(pc, registers, true);
+            end_process(pc, registers, EndKind::stay_resident);
             break;
         case dos_function::get_vector: {
             const FarAddress vector = get_vector(pc, low_byte(registers.ax));
@@ -230,7 +234,7 @@ void dos_service(Pc& pc, CpuRegisters& registers, void*) {
             seek_file(pc, registers);
             break;
         case dos_function::exit:
-            end_process(pc, registers, false);
+            end_process(pc, registers, EndKind::exit);
             break;
         default:
             fail(registers, dos_invalid_function);
