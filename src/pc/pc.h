@@ -30,11 +30,11 @@ struct Pc {
     Dos dos;
 };
 
-// Puts pc into its power-on state with the program loaded: memory cleared, every vector at a
-// bare IRET except INT 10h, 16h and 21h, which point at the emulated BIOS and DOS; video mode 3;
-// an empty key queue and no keyboard feed; no open files; the data drive at
-// "<exe_dir>/../share". Returns false when that path is too long (then paths without a drive
-// letter cannot be opened).
+// Puts pc into its power-on state with the program's segments in place: memory cleared (the
+// program writes its own initialised data), every vector at a bare IRET except INT 10h, 16h and
+// 21h, which point at the emulated BIOS and DOS; video mode 3; an empty key queue and no
+// keyboard feed; no open files; the data drive at "<exe_dir>/../share". Returns false when that
+// path is too long (then paths without a drive letter cannot be opened).
 bool reset_pc(Pc& pc, const char* exe_dir);
 
 }  // namespace tolm

@@ -8,10 +8,11 @@
 // resident as the host of a new shell and opens its window over the shell's screen on Alt plus
 // the letter.
 //
-// Exit codes: 0 after a session or when a copy is already resident; the shell's status when
-// resident; 1 when a damaged database was met; 2 when memory is short; 3 when the database
-// cannot be used (missing, too large, of another version, or its directory too long); 4 when
-// standard input and output are not a terminal or the resident host cannot start.
+// Exit codes (startup/exit_codes.h): 0 after a session or when a copy is already resident; the
+// shell's status when resident; 1 when a damaged database was met or the terminal's input ended;
+// 2 when memory is short; 3 when the database cannot be used (missing, too large, of another
+// version, or its directory too long); 4 when standard input and output are not a terminal or
+// the resident host cannot start.
 #include <unistd.h>
 
 #include <cstdio>
