@@ -8,6 +8,7 @@
 
 #include "calls/dos_file_service.h"
 #include "calls/key_codes.h"
+#include "calls/program_data.h"
 #include "calls/screen.h"
 #include "pc/dos.h"
 #include "pc/dos_path.h"
@@ -41,6 +42,7 @@ bool load(Pc& pc, ProgramState& program, std::string& name) {
     char exe_dir[host_path_capacity];
     if (!executable_dir(exe_dir, sizeof exe_dir)) return false;
     reset_pc(pc, exe_dir);
+    load_program_data(pc);
     DosFiles files(pc);
     copy_text("\\tolm\\tolm.dat", program.db.database_path);
     name = "default dictionary";

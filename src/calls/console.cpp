@@ -1,5 +1,6 @@
 #include "calls/console.h"
 
+#include "pc/dos.h"
 #include "pc/interrupts.h"
 
 namespace tolm {
@@ -8,9 +9,9 @@ namespace {
 
 void dos_output(Pc& pc, std::uint8_t byte) {
     CpuRegisters registers{};
-    registers.ax = make_word(0x02, 0);
+    registers.ax = make_word(dos_function::console_output, 0);
     registers.dx = byte;
-    raise_interrupt(pc, 0x21, registers);
+    raise_interrupt(pc, dos_interrupt, registers);
 }
 
 }  // namespace

@@ -28,30 +28,30 @@ std::int16_t dos_open(Pc& pc, const char* dos_path) {
     const std::size_t length = std::strlen(dos_path);
     const std::size_t copied = length < dos_path_capacity ? length + 1 : dos_path_capacity;
     copy_to_memory(pc, transfer_area, dos_path, copied);
-    CpuRegisters registers = dos_call(0x3D, 0);
-    raise_interrupt(pc, 0x21, registers);
+    CpuRegisters registers = dos_call(dos_function::open, 0);
+    raise_interrupt(pc, dos_interrupt, registers);
     if (registers.carry) return -1;
     return static_cast<std::int16_t>(registers.ax);
 }
 
 std::int32_t dos_seek(Pc& pc, std::int16_t handle, std::int32_t offset, int origin) {
     if (origin != 0 && origin != 1) return -1;
-    CpuRegisters registers = dos_call(0x42, static_cast<std::uint8_t>(origin));
+    CpuRegisters registers = dos_call(dos_function::seek, static_cast<std::uint8_t>(origin));
     const auto distance = static_cast<std::uint32_t>(offset);
     registers.bx = static_cast<std::uint16_t>(handle);
     registers.cx = static_cast<std::uint16_t>(distance >> 16);
     registers.dx = static_cast<std::uint16_t>(distance & 0xFFFF);
-    raise_interrupt(pc, 0x21, registers);
+    raise_interrupt(pc, dos_interrupt, registers);
     if (registers.carry) return -1;
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(registers.dx) << 16) |
                                      registers.ax);
 }
 
 std::int32_t dos_read(Pc& pc, std::int16_t handle, void* buffer, std::uint16_t count) {
-    CpuRegisters registers = dos_call(0x3F, 0);
+    CpuRegisters registers = dos_call(dos_function::read, 0);
     registers.bx = static_cast<std::uint16_t>(handle);
     registers.cx = count;
-    raise_interrupt(pc, 0x21, registers);
+    raise_interrupt(pc, dos_interrupt, registers);
     if (registers.carry) return -1;
     const std::uint16_t read = registers.ax < count ? registers.ax : count;
     copy_from_memory(pc, transfer_area, buffer, read);
@@ -59,9 +59,9 @@ std::int32_t dos_read(Pc& pc, std::int16_t handle, void* buffer, std::uint16_t c
 }
 
 std::int16_t dos_close(Pc& pc, std::int16_t handle) {
-    CpuRegisters registers = dos_call(0x3E, 0);
+    CpuRegisters registers = dos_call(dos_function::close, 0);
     registers.bx = static_cast<std::uint16_t>(handle);
-    raise_interrupt(pc, 0x21, registers);
+    raise_interrupt(pc, dos_interrupt, registers);
     return registers.carry ? -1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #include "calls/key_codes.h"
 
+#include "pc/bios_keyboard.h"
 #include "pc/interrupts.h"
 
 namespace tolm {
@@ -16,15 +17,15 @@ KeyCode key_code_of(std::uint16_t key_word) {
 
 KeyCode read_key(Pc& pc) {
     CpuRegisters registers{};
-    registers.ax = make_word(0x00, 0);
-    raise_interrupt(pc, 0x16, registers);
+    registers.ax = make_word(keyboard_function::read_key, 0);
+    raise_interrupt(pc, keyboard_interrupt, registers);
     return key_code_of(registers.ax);
 }
 
 KeyCode poll_key(Pc& pc) {
     CpuRegisters registers{};
-    registers.ax = make_word(0x01, 0);
-    raise_interrupt(pc, 0x16, registers);
+    registers.ax = make_word(keyboard_function::peek_key, 0);
+    raise_interrupt(pc, keyboard_interrupt, registers);
     if (registers.zero) return 0;
     return read_key(pc);
 }

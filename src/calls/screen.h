@@ -1,9 +1,9 @@
 // The program's screen services over the BIOS video service (INT 10h).
 //
-// They keep the program's VideoState (pc.video): the mode, the page all output goes to, and the
-// attribute for cleared cells. Callers give every position and attribute; rows and columns are
-// 0-based on the 80x25 screen. Arguments are 16-bit values passed whole; where the BIOS takes a
-// byte, the low byte is used.
+// They keep the program's VideoState (in its data segment, see program_data.h): the mode, the page
+// all output goes to, and the attribute for cleared cells. Callers give every position and
+// attribute; rows and columns are 0-based on the 80x25 screen. Arguments are 16-bit values passed
+// whole; where the BIOS takes a byte, the low byte is used.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,12 @@ struct VideoState {
     std::int16_t screen_rows = 25;
     std::uint8_t clear_attribute = 7;
 };
+
+// The video state as it stands in the program's data segment.
+VideoState load_video_state(const Pc& pc);
+
+// Writes video over the video state in the program's data segment.
+void store_video_state(Pc& pc, const VideoState& video);
 
 // Reads the mode and the active page from the BIOS; clear_attribute becomes 7 in the text modes
 // (0 to 3 and 7) and 0 in the others. Returns the mode.

@@ -109,7 +109,7 @@ void answer_request(int fd, Pc& pc) {
     registers.ax = get_word(request);
     registers.bx = get_word(request + 2);
     if (registers.ax != installation_check_ax || registers.bx != installation_check_bx) return;
-    raise_interrupt(pc, 0x16, registers);
+    raise_interrupt(pc, keyboard_interrupt, registers);
     unsigned char answer[answer_size];
     put_word(answer, registers.ax);
     put_word(answer + 2, registers.bx);

@@ -15,9 +15,9 @@ bool install_resident_proxy(Pc& pc, ResidentProxy& proxy) {
     CpuRegisters answer{};
     if (!ask_resident_copy(path, answer)) return false;
     std::memcpy(proxy.path, path, length + 1);
-    proxy.previous_handler = get_vector(pc, 0x16);
+    proxy.previous_handler = get_vector(pc, keyboard_interrupt);
     if (!install_handler(pc, resident_proxy_entry, resident_proxy_service, &proxy)) return false;
-    set_vector(pc, 0x16, resident_proxy_entry);
+    set_vector(pc, keyboard_interrupt, resident_proxy_entry);
     return true;
 }
 

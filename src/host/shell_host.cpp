@@ -17,6 +17,7 @@
 #include "host/shell_screen.h"
 #include "host/shell_screen_paint.h"
 #include "host/shell_screen_video.h"
+#include "pc/bios_requests.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
 #include "terminal/code_page_437.h"
@@ -238,10 +239,7 @@ void load_shell_screen(ShellHost& host) {
     const VTermPos cursor = shell_cursor(host.model);
     const int row = cursor.row < text_rows ? cursor.row : text_rows - 1;
     const int column = cursor.col < text_columns ? cursor.col : text_columns - 1;
-    CpuRegisters registers{};
-    registers.ax = make_word(0x02, 0);
-    registers.dx = make_word(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
-    raise_interrupt(pc, 0x10, registers);
+    bios_set_cursor(pc, 0, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
 }
 
 // Makes the terminal show what the read's screen is now: video memory when a pop-up is up,
@@ -329,13 +327,11 @@ void forward_key(ShellHost& host, std::uint16_t word) {
 void read_key_through_pc(ShellHost& host, const InputUnit& unit) {
     hand_key(host, unit);
     load_shell_screen(host);
-    CpuRegisters registers{};
-    registers.ax = make_word(0x00, 0);
     host.reading = true;
-    raise_interrupt(*host.pc, 0x16, registers);
+    const std::uint16_t key = bios_read_key(*host.pc);
     host.reading = false;
     if (host.window_shown) show_shell(host);
-    forward_key(host, registers.ax);
+    forward_key(host, key);
 }
 
 // Passes every unit of input decoded so far on: keys through the PC, the rest straight on.
@@ -383,10 +379,7 @@ void start_on_a_fresh_screen(ShellHost& host, const char* greeting) {
 
 void console_to_screen(std::uint8_t byte, void* context) {
     Pc& pc = *static_cast<Pc*>(context);
-    CpuRegisters registers{};
-    registers.ax = make_word(0x0E, byte);
-    registers.bx = make_word(pc.bios_video.active_page, 0);
-    raise_interrupt(pc, 0x10, registers);
+    bios_teletype(pc, pc.bios_video.active_page, byte);
 }
 
 void close_host(ShellHost& host) {

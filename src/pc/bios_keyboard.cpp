@@ -56,13 +56,13 @@ std::size_t queued_keys(const Pc& pc) {
 
 void bios_keyboard_service(Pc& pc, CpuRegisters& registers, void*) {
     switch (high_byte(registers.ax)) {
-        case 0x00:
+        case keyboard_function::read_key:
             wait_for_key(pc, registers);
             break;
-        case 0x01:
+        case keyboard_function::peek_key:
             peek_key(pc, registers);
             break;
-        case 0x02:
+        case keyboard_function::shift_flags:
             set_low_byte(registers.ax, pc.keyboard.shift_flags);
             break;
         default:

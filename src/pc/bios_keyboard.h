@@ -21,6 +21,13 @@ inline constexpr std::uint8_t shift_left = 0x02;
 inline constexpr std::uint8_t shift_ctrl = 0x04;
 inline constexpr std::uint8_t shift_alt = 0x08;
 
+// The INT 16h functions, in AH.
+namespace keyboard_function {
+inline constexpr std::uint8_t read_key = 0x00;
+inline constexpr std::uint8_t peek_key = 0x01;
+inline constexpr std::uint8_t shift_flags = 0x02;
+}  // namespace keyboard_function
+
 struct KeyStroke {
     std::uint16_t word;
     std::uint8_t shift_flags;

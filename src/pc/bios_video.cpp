@@ -158,35 +158,35 @@ void bios_video_service(Pc& pc, CpuRegisters& registers, void*) {
     const int page = high_byte(registers.bx) % video_page_count;
     const bool drawn = is_drawn_mode(video.mode);
     switch (function) {
-        case 0x00:
+        case video_function::set_mode:
             set_mode(pc, low_byte(registers.ax));
             break;
-        case 0x01:
+        case video_function::cursor_shape:
             video.cursor_shape = registers.cx;
             break;
-        case 0x02:
+        case video_function::set_cursor:
             video.cursor[page] = CursorPosition{high_byte(registers.dx), low_byte(registers.dx)};
             break;
-        case 0x03:
+        case video_function::read_cursor:
             registers.dx = make_word(video.cursor[page].row, video.cursor[page].column);
             registers.cx = video.cursor_shape;
             break;
-        case 0x06:
+        case video_function::scroll_up:
             if (drawn) {
                 scroll_up(pc, video.active_page, low_byte(registers.ax), high_byte(registers.cx),
                           low_byte(registers.cx), high_byte(registers.dx), low_byte(registers.dx),
                           high_byte(registers.bx));
             }
             break;
-        case 0x09:
+        case video_function::write_cells:
             if (drawn) {
                 write_cells(pc, page, low_byte(registers.ax), low_byte(registers.bx), registers.cx);
             }
             break;
-        case 0x0E:
+        case video_function::teletype:
             if (drawn) teletype(pc, page, low_byte(registers.ax));
             break;
-        case 0x0F:
+        case video_function::read_mode:
             registers.ax = make_word(text_columns, video.mode);
             set_high_byte(registers.bx, video.active_page);
             break;

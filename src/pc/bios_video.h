@@ -24,6 +24,18 @@ inline constexpr std::size_t video_page_bytes = 0x1000;
 // Bytes of one 80x25 page in use: a character and an attribute per cell.
 inline constexpr std::size_t text_page_bytes = text_columns * text_rows * 2;
 
+// The INT 10h functions, in AH.
+namespace video_function {
+inline constexpr std::uint8_t set_mode = 0x00;
+inline constexpr std::uint8_t cursor_shape = 0x01;
+inline constexpr std::uint8_t set_cursor = 0x02;
+inline constexpr std::uint8_t read_cursor = 0x03;
+inline constexpr std::uint8_t scroll_up = 0x06;
+inline constexpr std::uint8_t write_cells = 0x09;
+inline constexpr std::uint8_t teletype = 0x0E;
+inline constexpr std::uint8_t read_mode = 0x0F;
+}  // namespace video_function
+
 struct CursorPosition {
     std::uint8_t row;
     std::uint8_t column;

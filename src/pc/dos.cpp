@@ -156,7 +156,11 @@ void seek_file(Pc& pc, CpuRegisters& registers) {
     succeed(registers, static_cast<std::uint16_t>(result & 0xFFFF));
 }
 
-void end_process(Pc& pc, CpuRegisters& registers, bool resident) {
+// How a process ends: gone (4Ch), or staying resident with DX paragraphs kept (31h).
+enum class EndKind { exit, stay_resident };
+
+void end_process(Pc& pc, CpuRegisters& registers, EndKind kind) {
+    const bool resident = kind == EndKind::stay_resident;
     pc.dos.process_end = ProcessEnd{true, resident, low_byte(registers.ax),
                                     resident ? registers.dx : std::uint16_t{0}};
     if (pc.dos.on_process_end != nullptr) pc.dos.on_process_end(pc, pc.dos.process_end_context);
@@ -196,41 +200,41 @@ void write_to_standard_output(std::uint8_t byte, void*) {
 void dos_service(Pc& pc, CpuRegisters& registers, void*) {
     const std::uint8_t function = high_byte(registers.ax);
     switch (function) {
-        case 0x02:
+        case dos_function::console_output:
             pc.dos.console_output(low_byte(registers.dx), pc.dos.console_context);
             set_low_byte(registers.ax, low_byte(registers.dx));
             break;
-        case 0x25:
+        case dos_function::set_vector:
             set_vector(pc, low_byte(registers.ax), FarAddress{registers.ds, registers.dx});
             break;
-        case 0x30:
+        case dos_function::version:
             registers.ax = make_word(0, 5);
             registers.bx = 0;
             registers.cx = 0;
             break;
-        case 0x31:
-            end_process(pc, registers, true);
+        case dos_function::stay_resident:
+            end_process(pc, registers, EndKind::stay_resident);
             break;
-        case 0x35: {
+        case dos_function::get_vector: {
             const FarAddress vector = get_vector(pc, low_byte(registers.ax));
             registers.es = vector.segment;
             registers.bx = vector.offset;
             break;
         }
-        case 0x3D:
+        case dos_function::open:
             open_file(pc, registers);
             break;
-        case 0x3E:
+        case dos_function::close:
             close_file(pc, registers);
             break;
-        case 0x3F:
+        case dos_function::read:
             read_file(pc, registers);
             break;
-        case 0x42:
+        case dos_function::seek:
             seek_file(pc, registers);
             break;
-        case 0x4C:
-            end_process(pc, registers, false);
+        case dos_function::exit:
+            end_process(pc, registers, EndKind::exit);
             break;
         default:
             fail(registers, dos_invalid_function);

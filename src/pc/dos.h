@@ -18,6 +18,20 @@ namespace tolm {
 struct Pc;
 struct CpuRegisters;
 
+// The INT 21h functions, in AH.
+namespace dos_function {
+inline constexpr std::uint8_t console_output = 0x02;
+inline constexpr std::uint8_t set_vector = 0x25;
+inline constexpr std::uint8_t version = 0x30;
+inline constexpr std::uint8_t stay_resident = 0x31;
+inline constexpr std::uint8_t get_vector = 0x35;
+inline constexpr std::uint8_t open = 0x3D;
+inline constexpr std::uint8_t close = 0x3E;
+inline constexpr std::uint8_t read = 0x3F;
+inline constexpr std::uint8_t seek = 0x42;
+inline constexpr std::uint8_t exit = 0x4C;
+}  // namespace dos_function
+
 // DOS error codes.
 inline constexpr std::uint16_t dos_invalid_function = 0x01;
 inline constexpr std::uint16_t dos_file_not_found = 0x02;

@@ -53,28 +53,4 @@ void raise_interrupt(Pc& pc, std::uint8_t number, CpuRegisters& registers) {
     run_handler_at(pc, get_vector(pc, number), registers);
 }
 
-void call_interrupt(Pc& pc, std::uint8_t number) {
-    RegisterBlock& block = pc.registers;
-    CpuRegisters cpu{};
-    cpu.ax = block.ax;
-    cpu.bx = block.bx;
-    cpu.cx = block.cx;
-    cpu.dx = block.dx;
-    cpu.si = block.si;
-    cpu.di = block.di;
-    cpu.es = block.es;
-    cpu.ds = block.ds == keep_program_ds ? program_data_segment : block.ds;
-    raise_interrupt(pc, number, cpu);
-    block.ds = cpu.ds;
-    block.carry_flag = cpu.carry ? 1 : 0;
-    block.zero_flag = cpu.zero ? 1 : 0;
-    block.ax = cpu.ax;
-    block.bx = cpu.bx;
-    block.cx = cpu.cx;
-    block.dx = cpu.dx;
-    block.si = cpu.si;
-    block.di = cpu.di;
-    block.es = cpu.es;
-}
-
 }  // namespace tolm

@@ -1,5 +1,4 @@
-// Interrupts of the emulated PC: the vector table, the code installed at far addresses, and the
-// program's generic software-interrupt call.
+// Interrupts of the emulated PC: the vector table and the code installed at far addresses.
 //
 // The 256 vectors are far addresses stored at 0000:0000 as on a PC. Code is "installed" at a far
 // address as a handler function; raising an interrupt looks its vector up and runs the handler
@@ -60,6 +59,11 @@ struct InstalledHandler {
     void* context;
 };
 
+// The vectors of the emulated services.
+inline constexpr std::uint8_t video_interrupt = 0x10;
+inline constexpr std::uint8_t keyboard_interrupt = 0x16;
+inline constexpr std::uint8_t dos_interrupt = 0x21;
+
 // Fixed far addresses of the emulated BIOS and DOS.
 inline constexpr FarAddress bios_video_entry{0xF000, 0xF065};
 inline constexpr FarAddress rom_keyboard_entry{0xF000, 0xE82E};
@@ -80,26 +84,5 @@ void run_handler_at(Pc& pc, FarAddress address, CpuRegisters& registers);
 
 // Raises software interrupt number: runs the code its vector points at with registers.
 void raise_interrupt(Pc& pc, std::uint8_t number, CpuRegisters& registers);
-
-// The program's register block for call_interrupt, members in the order the program keeps them.
-struct RegisterBlock {
-    std::uint8_t carry_flag;
-    std::uint8_t zero_flag;
-    std::uint16_t ax;
-    std::uint16_t bx;
-    std::uint16_t cx;
-    std::uint16_t dx;
-    std::uint16_t si;
-    std::uint16_t di;
-    std::uint16_t es;
-    std::uint16_t ds;
-};
-
-// ds value that keeps DS at the program's data segment for the interrupt.
-inline constexpr std::uint16_t keep_program_ds = 0xFFFF;
-
-// Raises interrupt number with the registers of pc.registers (DS from ds unless it holds
-// keep_program_ds) and stores the returned registers, DS and the carry and zero flags back.
-void call_interrupt(Pc& pc, std::uint8_t number);
 
 }  // namespace tolm

@@ -24,15 +24,13 @@ bool reset_pc(Pc& pc, const char* exe_dir) {
     for (int number = 0; number < 256; ++number) {
         set_vector(pc, static_cast<std::uint8_t>(number), dummy_iret_entry);
     }
-    set_vector(pc, 0x10, bios_video_entry);
-    set_vector(pc, 0x16, rom_keyboard_entry);
-    set_vector(pc, 0x21, dos_entry);
+    set_vector(pc, video_interrupt, bios_video_entry);
+    set_vector(pc, keyboard_interrupt, rom_keyboard_entry);
+    set_vector(pc, dos_interrupt, dos_entry);
     write_program_segment_prefix(pc);
 
     reset_bios_video(pc);
     reset_bios_keyboard(pc);
-    pc.registers = RegisterBlock{};
-    pc.video = VideoState{};
 
     char data_root[host_path_capacity];
     const bool root_fits = data_root_for(exe_dir, data_root, sizeof data_root);

@@ -1,4 +1,4 @@
-// The emulated PC: memory, installed code, BIOS, DOS, and the program's own platform state.
+// The emulated PC: memory, installed code, BIOS and DOS.
 //
 // One Pc is the whole machine a program runs on; a test builds a fresh one with reset_pc, types
 // keys into it and reads its video memory back. Nothing here touches the host except DOS files
@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "calls/screen.h"
 #include "pc/bios_keyboard.h"
 #include "pc/bios_video.h"
 #include "pc/dos.h"
@@ -29,17 +28,13 @@ struct Pc {
     BiosVideo bios_video;
     BiosKeyboard keyboard;
     Dos dos;
-    // The program's register block for call_interrupt.
-    RegisterBlock registers;
-    // The program's view of the screen, kept by the screen services.
-    VideoState video;
 };
 
-// Puts pc into its power-on state with the program loaded: memory cleared, every vector at a
-// bare IRET except INT 10h, 16h and 21h, which point at the emulated BIOS and DOS; video mode 3;
-// an empty key queue and no keyboard feed; no open files; the data drive at
-// "<exe_dir>/../share". Returns false when that path is too long (then paths without a drive
-// letter cannot be opened).
+// Puts pc into its power-on state with the program's segments in place: memory cleared (the
+// program writes its own initialised data), every vector at a bare IRET except INT 10h, 16h and
+// 21h, which point at the emulated BIOS and DOS; video mode 3; an empty key queue and no
+// keyboard feed; no open files; the data drive at "<exe_dir>/../share". Returns false when that
+// path is too long (then paths without a drive letter cannot be opened).
 bool reset_pc(Pc& pc, const char* exe_dir);
 
 }  // namespace tolm

@@ -8,21 +8,24 @@
 // resident as the host of a new shell and opens its window over the shell's screen on Alt plus
 // the letter.
 //
-// Exit codes: 0 after a session or when a copy is already resident; the shell's status when
-// resident; 1 when a damaged database was met; 2 when memory is short; 3 when the database
-// cannot be used (missing, too large, of another version, or its directory too long); 4 when
-// standard input and output are not a terminal or the resident host cannot start.
+// Exit codes (startup/exit_codes.h): 0 after a session or when a copy is already resident; the
+// shell's status when resident; 1 when a damaged database was met or the terminal's input ended;
+// 2 when memory is short; 3 when the database cannot be used (missing, too large, of another
+// version, or its directory too long); 4 when standard input and output are not a terminal or
+// the resident host cannot start.
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "calls/console.h"
+#include "calls/program_data.h"
 #include "host/resident_proxy.h"
 #include "host/shell_host.h"
 #include "pc/dos.h"
 #include "pc/dos_path.h"
 #include "pc/pc.h"
 #include "startup/command_tail.h"
+#include "startup/exit_codes.h"
 #include "startup/startup.h"
 #include "terminal/terminal.h"
 #include "window/program_state.h"
@@ -31,8 +34,6 @@ namespace {
 
 using tolm::Pc;
 using tolm::ProgramState;
-
-constexpr int exit_no_terminal = 4;
 
 // Console output while the terminal shows the window: kept, and written once the terminal is
 // put back, so that it is not lost on the alternate screen.
@@ -49,20 +50,20 @@ void hold_console_byte(std::uint8_t byte, void* context) {
 struct TerminalSession {
     tolm::Terminal terminal;
     HeldConsole held;
-    bool no_terminal;
+    // Why the terminal could not be opened, or why it failed while open.
+    tolm::Status opened;
+    tolm::Status closed;
 };
 
 // One session with the terminal as screen and keyboard around it.
 tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* context) {
     TerminalSession& t = *static_cast<TerminalSession*>(context);
-    if (!tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO).ok) {
-        t.no_terminal = true;
-        return tolm::SessionEnd::closed;
-    }
+    t.opened = tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO);
+    if (!t.opened.ok) return tolm::SessionEnd::closed;
     pc.dos.console_output = hold_console_byte;
     pc.dos.console_context = &t.held;
     const tolm::SessionEnd end = tolm::run_session(pc, program);
-    tolm::close_terminal(t.terminal);
+    t.closed = tolm::close_terminal(t.terminal);
     pc.dos.console_output = tolm::write_to_standard_output;
     pc.dos.console_context = nullptr;
     for (std::size_t i = 0; i < t.held.count; ++i)
@@ -82,16 +83,19 @@ int main(int argc, char** argv) {
     char exe_dir[tolm::host_path_capacity];
     if (!tolm::executable_dir(exe_dir, sizeof exe_dir)) exe_dir[0] = '\0';
     tolm::reset_pc(pc, exe_dir[0] != '\0' ? exe_dir : ".");
+    tolm::load_program_data(pc);
     tolm::write_command_tail(pc, argc, argv);
     // A resident copy in the shell this program runs in is in memory before it starts.
     tolm::install_resident_proxy(pc, proxy);
 
     const int code =
         tolm::start_program(pc, program, state, session_in_terminal, &terminal_session);
-    if (terminal_session.no_terminal) {
-        std::fputs("tolm: standard input and output must be a terminal\n", stderr);
-        return exit_no_terminal;
+    if (!terminal_session.opened.ok) {
+        std::fprintf(stderr, "tolm: %s\n", terminal_session.opened.message);
+        return tolm::exit_no_terminal;
     }
+    // The terminal is gone: there is no one to tell.
+    if (!terminal_session.closed.ok) return tolm::exit_input_ended;
     if (!pc.dos.process_end.resident) return code;
 
     std::fflush(stdout);
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     const tolm::Status hosted = tolm::run_shell_host(pc, options, status);
     if (!hosted.ok) {
         std::fprintf(stderr, "tolm: %s\n", hosted.message);
-        return exit_no_terminal;
+        return tolm::exit_no_terminal;
     }
     return status;
 }

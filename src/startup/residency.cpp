@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "calls/console.h"
+#include "calls/interrupt_requests.h"
 #include "host/resident_link.h"
 #include "pc/bios_keyboard.h"
 #include "pc/interrupts.h"
@@ -44,40 +45,28 @@ std::uint8_t scan_code_of_letter(char character) {
 }
 
 int find_resident_copy(Pc& pc, char& letter) {
-    RegisterBlock& r = pc.registers;
-    r.ax = installation_check_ax;
-    r.bx = installation_check_bx;
-    call_interrupt(pc, 0x16);
-    if (r.ax != installation_check_bx || r.bx != installation_check_ax) return 0;
-    letter = static_cast<char>(r.cx & 0x7F);
+    const InstallationAnswer answer =
+        request_installation_check(pc, installation_check_ax, installation_check_bx);
+    if (answer.ax != installation_check_bx || answer.bx != installation_check_ax) return 0;
+    letter = static_cast<char>(answer.cx & 0x7F);
     return 1;
 }
 
 void go_resident(Pc& pc, ResidentCopy& copy, std::uint8_t scan_code, char letter) {
     HookCells& cells = copy.cells;
-    cells.hook_data_segment = program_data_segment;
-    copy.program_data_segment = program_data_segment;
     cells.hook_scan_code = scan_code;
     cells.hook_letter = static_cast<std::uint8_t>(letter);
 
-    RegisterBlock& r = pc.registers;
-    r.ax = 0x3516;
-    call_interrupt(pc, 0x21);
-    cells.previous_keyboard_handler = {r.es, r.bx};
+    cells.previous_keyboard_handler = request_vector(pc, keyboard_interrupt);
 
     console_write(pc, " TOLM is now resident.\n");
 
     install_handler(pc, keyboard_hook_entry, keyboard_hook, &copy);
-    r.ax = 0x2516;
-    r.ds = keyboard_hook_entry.segment;
-    r.dx = keyboard_hook_entry.offset;
-    call_interrupt(pc, 0x21);
+    request_set_vector(pc, keyboard_interrupt, keyboard_hook_entry);
 
     // Keep everything from the program segment prefix up to the paragraph of the stack's top.
     const std::uint32_t stack_top = linear_address({program_data_segment, copy.initial_stack_top});
-    r.ax = 0x3100;
-    r.dx = static_cast<std::uint16_t>(stack_top / 16 - psp_segment + 1);
-    call_interrupt(pc, 0x21);
+    request_stay_resident(pc, static_cast<std::uint16_t>(stack_top / 16 - psp_segment + 1));
 }
 
 void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
@@ -92,7 +81,7 @@ void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
         std::swap(registers.ax, registers.bx);
         return;
     }
-    if (high_byte(registers.ax) != 0x00) {
+    if (high_byte(registers.ax) != keyboard_function::read_key) {
         run_handler_at(pc, cells.previous_keyboard_handler, registers);
         return;
     }
@@ -104,7 +93,7 @@ void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
         return;
     }
     CpuRegisters flags = registers;
-    flags.ax = 0x0200;
+    flags.ax = make_word(keyboard_function::shift_flags, 0);
     run_handler_at(pc, cells.previous_keyboard_handler, flags);
     if ((low_byte(flags.ax) & 0x0F) != shift_alt) {
         registers = key;

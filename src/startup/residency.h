@@ -16,7 +16,6 @@ struct ProgramState;
 // The hook's variables, kept beside its code.
 struct HookCells {
     std::uint8_t hook_busy;
-    std::uint16_t hook_data_segment;
     std::uint16_t hook_caller_ds;
     FarAddress previous_keyboard_handler;
     std::uint8_t hook_scan_code;
@@ -27,7 +26,6 @@ struct HookCells {
 struct ResidentCopy {
     HookCells cells;
     ProgramState* program;
-    std::uint16_t program_data_segment;
     std::uint16_t initial_stack_top;
     // The last damaged database a pop-up met, reported on the console and kept for the host.
     bool damaged_database;

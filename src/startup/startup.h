@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dict/file_format.h"
+#include "startup/exit_codes.h"
 #include "startup/residency.h"
 #include "window/session.h"
 
@@ -14,22 +15,18 @@ namespace tolm {
 struct Pc;
 struct ProgramState;
 
-// Exit codes. A database that cannot be used ends the program with a code of its own rather
-// than 0, so that a caller can tell the failure from a session.
-inline constexpr int exit_normal = 0;
-inline constexpr int exit_damaged_database = 1;
-inline constexpr int exit_not_enough_memory = 2;
-inline constexpr int exit_database_unusable = 3;
-
 // The database version this program reads.
 inline constexpr std::uint16_t program_version = database_version;
 // The top of the program's stack in its data segment.
 inline constexpr std::uint16_t program_stack_top = 0xFFF0;
 
+// How the process ends: by a far return to the program segment prefix (the exit code is lost),
+// or through INT 21h 4Ch with the exit code, which DOS 2 and later offer.
+enum class ExitStyle : std::uint8_t { far_return, dos_exit };
+
 // Values the start-up routine and run_program keep for the life of the process.
 struct StartupState {
-    std::uint16_t psp_segment;
-    std::uint8_t exit_style;  // 1: end through INT 21h 4Ch
+    ExitStyle exit_style;
     std::int16_t resident_requested;
     char hot_key_letter;
     std::uint8_t hot_key_scan_code;

@@ -1,6 +1,7 @@
 #include "terminal/terminal.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -23,15 +24,18 @@ void collect_keys(Terminal& terminal) {
     }
 }
 
-// The terminal is gone: there is no one left to type a key.
-[[noreturn]] void end_of_input() {
-    release_terminal();
-    std::exit(EXIT_FAILURE);
+// Once the terminal's input has ended there is no one left to type a key: every read and poll
+// gets Esc, which leaves whatever the window shows, so that the program ends its session and
+// close_terminal reports the failure to the caller.
+constexpr KeyStroke leave_key{0x011B, 0};
+
+void end_of_input(Terminal& terminal) {
+    terminal.input_ended = true;
 }
 
 void read_terminal_input(Terminal& terminal) {
     read_input(terminal.input);
-    if (terminal.input.closed) end_of_input();
+    if (terminal.input.closed) end_of_input(terminal);
 }
 
 void handle_wake(Terminal& terminal) {
@@ -53,6 +57,10 @@ void wait_for_input(Terminal& terminal, int timeout_ms) {
 
 void terminal_feed(Pc& pc, bool wait, void* context) {
     Terminal& terminal = *static_cast<Terminal*>(context);
+    if (terminal.input_ended) {
+        push_key(pc, leave_key);
+        return;
+    }
     if (!wait) {
         if (!keyboard_poll_due(terminal.input)) return;
         paint(terminal.renderer, pc);
@@ -63,6 +71,10 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
     for (;;) {
         collect_keys(terminal);
         if (queued_keys(pc) > 0) return;
+        if (terminal.input_ended) {
+            push_key(pc, leave_key);
+            return;
+        }
         paint(terminal.renderer, pc);
         wait_for_input(terminal, input_timeout_ms(terminal.input));
     }
@@ -71,6 +83,9 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
 }  // namespace
 
 Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
+    if (isatty(input_fd) == 0 || isatty(output_fd) == 0) {
+        return failure("standard input and output must be a terminal");
+    }
     const Status input = open_input_pump(terminal.input, input_fd, std::getenv("TERM"));
     if (!input.ok) return input;
     const TerminalHold hold{enter_sequence, leave_sequence, true, nullptr};
@@ -81,6 +96,7 @@ Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
     }
     terminal.pc = &pc;
     terminal.output_fd = output_fd;
+    terminal.input_ended = false;
 
     int rows = 0;
     int columns = 0;
@@ -91,7 +107,7 @@ Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
     return success();
 }
 
-void close_terminal(Terminal& terminal) {
+Status close_terminal(Terminal& terminal) {
     if (terminal.pc != nullptr && terminal.pc->keyboard.feed_context == &terminal) {
         terminal.pc->keyboard.feed = nullptr;
         terminal.pc->keyboard.feed_context = nullptr;
@@ -99,6 +115,8 @@ void close_terminal(Terminal& terminal) {
     release_terminal();
     close_input_pump(terminal.input);
     terminal.pc = nullptr;
+    if (terminal.input_ended) return failure("the terminal's input ended");
+    return success();
 }
 
 }  // namespace tolm

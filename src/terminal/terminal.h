@@ -23,13 +23,17 @@ struct Terminal {
     int output_fd;
     Renderer renderer;
     InputPump input;
+    // The input reached its end or failed: no more keys will come.
+    bool input_ended;
 };
 
-// Takes over the terminal on input_fd and output_fd for pc; a failure (nothing changed) when they
+// Takes over the terminal on input_fd and output_fd for pc. Fails (nothing changed) when they
 // are not a terminal or it cannot be set up.
 Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
 
-// Puts the terminal back as it was and detaches from the PC's keyboard.
-void close_terminal(Terminal& terminal);
+// Puts the terminal back as it was and detaches from the PC's keyboard. Fails when the
+// terminal's input ended while it was open: from then on every key read or poll got Esc, so that
+// the program left its window.
+Status close_terminal(Terminal& terminal);
 
 }  // namespace tolm

@@ -8,7 +8,6 @@
 #include "dict/database.h"
 #include "dict/entry.h"
 #include "lookup/lookup_state.h"
-#include "pc/memory.h"
 #include "window/colour_scheme.h"
 
 namespace tolm {
@@ -25,9 +24,5 @@ struct ProgramState {
     // B000h in video mode 7, else B800h: the video memory the session saves and restores.
     std::uint16_t video_segment;
 };
-
-// The 4000 bytes of video memory a session saves lie in the program's data segment.
-inline constexpr std::uint16_t screen_save_bytes = 4000;
-inline constexpr FarAddress screen_save_area{program_data_segment, 0};
 
 }  // namespace tolm

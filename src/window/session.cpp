@@ -3,10 +3,11 @@
 #include "calls/console.h"
 #include "calls/dos_file_service.h"
 #include "calls/far_copy.h"
+#include "calls/interrupt_requests.h"
+#include "calls/program_data.h"
 #include "calls/screen.h"
 #include "lookup/candidate_search.h"
-#include "pc/interrupts.h"
-#include "pc/pc.h"
+#include "pc/memory.h"
 #include "window/browse.h"
 #include "window/display.h"
 #include "window/entry_line.h"
@@ -84,17 +85,13 @@ SessionEnd run_session(Pc& pc, ProgramState& program) {
 }
 
 void save_cursor_position(Pc& pc, ProgramState& program) {
-    pc.registers.ax = make_word(0x03, 0);
-    pc.registers.bx = 0;
-    call_interrupt(pc, 0x10);
-    program.saved_cursor_row = high_byte(pc.registers.dx);
-    program.saved_cursor_column = low_byte(pc.registers.dx);
+    const CursorPosition cursor = request_cursor_position(pc);
+    program.saved_cursor_row = cursor.row;
+    program.saved_cursor_column = cursor.column;
 }
 
 std::int16_t bios_video_mode(Pc& pc) {
-    pc.registers.ax = 0x0F00;
-    call_interrupt(pc, 0x10);
-    return low_byte(pc.registers.ax);
+    return request_video_mode(pc);
 }
 
 void report_damaged_supermod(Pc& pc, const LookupState& state) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "calls/call_interrupt.h"
+#include "calls/program_data.h"
 #include "pc/interrupts.h"
 #include "support/fresh_pc.h"
 
@@ -21,11 +23,13 @@ TEST_F(Screen, ReadVideoModeSetsTheClearAttributeByMode) {
                          Case{0x13, 0}}) {
         pc.bios_video.mode = c.mode;
         pc.bios_video.active_page = 2;
-        pc.video.clear_attribute = 0x5A;
+        set_clear_attribute(pc, 0x5A);
         EXPECT_EQ(read_video_mode(pc), c.mode);
-        EXPECT_EQ(pc.video.video_mode, c.mode);
-        EXPECT_EQ(pc.video.active_page, 2);
-        EXPECT_EQ(pc.video.clear_attribute, c.clear_attribute) << "mode " << int{c.mode};
+        const VideoState video = load_video_state(pc);
+        EXPECT_EQ(video.video_mode, c.mode);
+        EXPECT_EQ(video.active_page, 2);
+        EXPECT_EQ(video.clear_attribute, c.clear_attribute) << "mode " << int{c.mode};
+        EXPECT_EQ(video.screen_rows, 25);
     }
 }
 
@@ -52,7 +56,7 @@ TEST_F(Screen, ClearBoxBlanksInTheClearAttributeAndLeavesTheCursor) {
     set_cursor(pc, 0, 0);
     write_text(pc, "abcdefgh", 0x07);
     set_clear_attribute(pc, 0x121E);
-    EXPECT_EQ(pc.video.clear_attribute, 0x1E);
+    EXPECT_EQ(load_video_state(pc).clear_attribute, 0x1E);
     clear_box(pc, 0, 2, 1, 4);
     EXPECT_EQ(row_text(pc, 0, 0, 8), "ab   fgh");
     EXPECT_EQ(attribute_at(pc, 0, 2), 0x1E);
@@ -136,13 +140,31 @@ TEST_F(Screen, WriteTextOfAnEmptyTextChangesNothing) {
 TEST_F(Screen, ServicesUseTheActivePageAndLeaveTheRegisterBlockAlone) {
     pc.bios_video.active_page = 1;
     read_video_mode(pc);
-    pc.registers.ax = 0xBEEF;
+    RegisterBlock block{};
+    block.ax = 0xBEEF;
+    store_register_block(pc, block);
     set_cursor(pc, 3, 4);
     write_text(pc, "page one", 0x07);
     EXPECT_EQ(row_text(pc, 3, 4, 8, 1), "page one");
     EXPECT_EQ(char_at(pc, 3, 4, 0), ' ');
     EXPECT_EQ(cursor_of(pc, 0).row, 0);
-    EXPECT_EQ(pc.registers.ax, 0xBEEF);
+    EXPECT_EQ(load_register_block(pc).ax, 0xBEEF);
+}
+
+TEST_F(Screen, VideoStateStartsAtItsStartValuesInTheDataSegment) {
+    const VideoState video = load_video_state(pc);
+    EXPECT_EQ(video.video_mode, 0);
+    EXPECT_EQ(video.active_page, 0);
+    EXPECT_EQ(video.screen_rows, 25);
+    EXPECT_EQ(video.clear_attribute, 7);
+
+    store_video_state(pc, VideoState{0x07, 0x03, 0x0119, 0x1E});
+    const std::uint8_t expected[video_state_bytes] = {0x07, 0x03, 0x19, 0x01, 0x1E};
+    std::uint8_t stored[video_state_bytes];
+    copy_from_memory(pc, video_state_area, stored, sizeof stored);
+    EXPECT_EQ(0, std::memcmp(stored, expected, sizeof stored));
+    // The state lies past the screen save area and the register block, clear of both.
+    EXPECT_GE(video_state_area.offset, screen_save_bytes + register_block_bytes);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calls/call_interrupt.h"
 #include "calls/dos_file.h"
 #include "pc/dos.h"
 #include "pc/interrupts.h"
@@ -102,13 +103,13 @@ TEST_F(DosFiles, ReadLandsInEmulatedMemoryAtDsDx) {
 }
 
 TEST_F(DosFiles, FileCallsLeaveTheRegisterBlockAlone) {
-    pc.registers = RegisterBlock{1, 1, 0x1234, 0, 0, 0, 0, 0, 0, 0xFFFF};
+    store_register_block(pc, RegisterBlock{1, 1, 0x1234, 0, 0, 0, 0, 0, 0, 0xFFFF});
     const std::int16_t handle = dos_open(pc, "\\tolm\\tolm.dat");
     char buffer[4];
     dos_read(pc, handle, buffer, 4);
     dos_close(pc, handle);
-    EXPECT_EQ(pc.registers.ax, 0x1234);
-    EXPECT_EQ(pc.registers.ds, 0xFFFF);
+    EXPECT_EQ(load_register_block(pc).ax, 0x1234);
+    EXPECT_EQ(load_register_block(pc).ds, 0xFFFF);
 }
 
 TEST_F(DosFiles, PathsWithADriveLetterNameTheHostFileSystem) {

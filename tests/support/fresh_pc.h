@@ -1,4 +1,4 @@
-// A fresh emulated PC for each test, and reading its screen back.
+// A fresh emulated PC with the program's data loaded for each test, and reading its screen back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "calls/program_data.h"
 #include "pc/bios_video.h"
 #include "pc/pc.h"
 
@@ -14,7 +15,10 @@ namespace tolm {
 
 class FreshPc : public ::testing::Test {
   protected:
-    FreshPc() { reset_pc(pc, "/nonexistent/bin"); }
+    FreshPc() {
+        reset_pc(pc, "/nonexistent/bin");
+        load_program_data(pc);
+    }
 
     std::unique_ptr<Pc> holder = std::make_unique<Pc>();
     Pc& pc = *holder;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calls/key_codes.h"
+#include "calls/program_data.h"
 #include "calls/screen.h"
 #include "pc/pc.h"
 #include "window/colour_scheme.h"
@@ -41,6 +42,7 @@ class EntryLineTest : public ::testing::Test {
   protected:
     EntryLineTest() {
         reset_pc(pc, "/nonexistent/bin");
+        load_program_data(pc);
         read_video_mode(pc);
         // Scheme T tells the window's attribute (6Eh) from the text attribute (6Ah).
         apply_colour_option(scheme, 'T');

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calls/dos_file_service.h"
+#include "calls/program_data.h"
 #include "pc/pc.h"
 #include "phonetic/text.h"
 #include "support/compiled_dictionary.h"
@@ -26,6 +27,7 @@ class SessionTest : public ::testing::Test {
         std::filesystem::create_directories(root / "bin");
         std::filesystem::create_directories(root / "share" / "tolm");
         reset_pc(pc, (root / "bin").c_str());
+        load_program_data(pc);
         program.db.database_handle = -1;
     }
 

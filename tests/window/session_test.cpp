@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/program_data.h"
 #include "calls/screen.h"
 #include "pc/interrupts.h"
 #include "window/session_fixture.h"

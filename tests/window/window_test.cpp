@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "calls/program_data.h"
 #include "calls/screen.h"
 #include "pc/pc.h"
 #include "support/case_names.h"
@@ -27,7 +28,10 @@ void PrintTo(const SchemeCase& c, std::ostream* out) {
 
 class WindowTest : public ::testing::TestWithParam<SchemeCase> {
   protected:
-    WindowTest() { reset_pc(pc, "/nonexistent/bin"); }
+    WindowTest() {
+        reset_pc(pc, "/nonexistent/bin");
+        load_program_data(pc);
+    }
     std::unique_ptr<Pc> holder = std::make_unique<Pc>();
     Pc& pc = *holder;
 };
