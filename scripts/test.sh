@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs all tests twice: in a normal build and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Also checks that all code follows .clang-format.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Also checks that all code follows .clang-format
+# and that no include points from a lower layer to a higher one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/check-format.sh
+scripts/check-layers.sh
 
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
