@@ -23,7 +23,7 @@ struct CandidateBuffer {
     Byte* slot(int i) { return slots + slot_size * static_cast<std::size_t>(i); }
     const Byte* slot(int i) const { return slots + slot_size * static_cast<std::size_t>(i); }
     // A continuation slot begins with its header digit; any other slot begins an entry.
-    bool is_head(int i) const { return slot(i)[0] < '0' || slot(i)[0] > '9'; }
+    bool is_head(int i) const { return !is_slot_header(slot(i)[0]); }
 };
 
 enum MatchState : std::int16_t {

@@ -19,7 +19,7 @@ class StartupTest : public SessionTest {
         std::vector<Byte> bytes = compile(
             {"walk	to go on foot	walks|walked|walking|walker", "cat	a pet	cats"});
         write_file(root / "share" / "tolm" / "tolm.dat", bytes);
-        bytes[88] = 51;
+        write_word(bytes.data() + version_offset, static_cast<std::uint16_t>(database_version + 1));
         std::filesystem::create_directories(root / "share" / "v51");
         write_file(root / "share" / "v51" / "tolm.dat", bytes);
         pc.dos.console_output = [](std::uint8_t byte, void* context) {

@@ -124,8 +124,9 @@ TEST_F(SessionLoop, ADamagedSuperModReferenceEndsTheSessionWithTheScreenPutBack)
     std::vector<Byte> bytes = compile({"walk\tto go on foot\twalks|walked|walking|walker"});
     // Turn every SuperMod reference of the suffix table into one that names no list.
     int damaged = 0;
-    for (std::size_t at = suffix_table_offset; at + suffix_entry_size <= bytes.size() &&
-                                               at < suffix_table_offset + 675 * suffix_entry_size;
+    for (std::size_t at = suffix_table_offset;
+         at + suffix_entry_size <= bytes.size() &&
+         at < suffix_table_offset + suffix_full_entries * suffix_entry_size;
          at += suffix_entry_size) {
         if (bytes[at] == '.') {
             bytes[at + 1] = '9';
