@@ -9,27 +9,12 @@
 #include "pc/bios_keyboard.h"
 #include "pc/interrupts.h"
 #include "support/fresh_pc.h"
+#include "support/probe_handler.h"
 
 namespace tolm {
 namespace {
 
 using CallInterrupt = FreshPc;
-
-// Records the registers it was entered with and returns fixed ones.
-struct Probe {
-    CpuRegisters seen{};
-    int calls = 0;
-};
-
-void probe_handler(Pc&, CpuRegisters& registers, void* context) {
-    auto& probe = *static_cast<Probe*>(context);
-    probe.seen = registers;
-    ++probe.calls;
-    registers =
-        CpuRegisters{0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0, 0x7777, 0x8888, true, true};
-}
-
-constexpr FarAddress probe_address{0x1010, 0x0100};
 
 TEST_F(CallInterrupt, PassesTheBlockAndStoresWhatComesBack) {
     Probe probe;
