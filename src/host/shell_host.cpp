@@ -78,6 +78,8 @@ struct ShellHost {
 
     bool output_closed;
     bool shell_ended;
+    // The terminal hung up while a pop-up waited for a key.
+    bool hung_up_in_window;
 
     // The PC's keyboard feed and console output from before the host took them over.
     KeyboardFeed previous_feed;
@@ -95,10 +97,6 @@ enum class RelayEnd {
     // The terminal hung up while a pop-up waited for a key.
     hung_up_in_window,
 };
-
-// Thrown from inside a pop-up's wait for a key when the terminal has hung up. The pop-up cannot
-// be told to stop waiting, so the host unwinds through it to the relay loop.
-struct TerminalHungUp {};
 
 bool shell_gone(const ShellHost& host) {
     return host.shell_ended || host.output_closed;
@@ -279,8 +277,12 @@ bool key_for_read(ShellHost& host) {
         push_key(*host.pc, KeyStroke{0, 0});
         return true;
     }
-    // The pop-up waits for a key that cannot come.
-    if (host.input.closed) throw TerminalHungUp{};
+    // The pop-up waits for a key that cannot come: it is led out of its window.
+    if (host.input.closed) {
+        host.hung_up_in_window = true;
+        push_key(*host.pc, input_ended_key);
+        return true;
+    }
     return false;
 }
 
@@ -467,14 +469,11 @@ void give_back_pc(ShellHost& host) {
 
 // Relays input to the shell and its output to the terminal until one of them ends.
 RelayEnd relay_shell(ShellHost& host) {
-    try {
-        for (;;) {
-            relay_input(host);
-            if (relay_over(host)) return RelayEnd::shell_done;
-            handle_events(host, input_timeout_ms(host.input));
-        }
-    } catch (const TerminalHungUp&) {
-        return RelayEnd::hung_up_in_window;
+    for (;;) {
+        relay_input(host);
+        if (host.hung_up_in_window) return RelayEnd::hung_up_in_window;
+        if (relay_over(host)) return RelayEnd::shell_done;
+        handle_events(host, input_timeout_ms(host.input));
     }
 }
 

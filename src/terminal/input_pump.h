@@ -21,6 +21,10 @@ struct InputPump {
     bool closed;
 };
 
+// The key every read gets once the input has ended: Esc leaves whatever the window shows, so a
+// session that waits for a key comes to its end instead of waiting for ever.
+inline constexpr KeyStroke input_ended_key{0x011B, 0};
+
 // Starts a pump for the terminal on input_fd of terminal type term ($TERM; null or empty for
 // "xterm"); a failure when the key decoder cannot be set up.
 Status open_input_pump(InputPump& pump, int input_fd, const char* term);

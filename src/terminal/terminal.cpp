@@ -24,11 +24,8 @@ void collect_keys(Terminal& terminal) {
     }
 }
 
-// Once the terminal's input has ended there is no one left to type a key: every read and poll
-// gets Esc, which leaves whatever the window shows, so that the program ends its session and
-// close_terminal reports the failure to the caller.
-constexpr KeyStroke leave_key{0x011B, 0};
-
+// Once the terminal's input has ended every read and poll gets input_ended_key, so that the
+// program ends its session and close_terminal reports the failure to the caller.
 void end_of_input(Terminal& terminal) {
     terminal.input_ended = true;
 }
@@ -58,7 +55,7 @@ void wait_for_input(Terminal& terminal, int timeout_ms) {
 void terminal_feed(Pc& pc, bool wait, void* context) {
     Terminal& terminal = *static_cast<Terminal*>(context);
     if (terminal.input_ended) {
-        push_key(pc, leave_key);
+        push_key(pc, input_ended_key);
         return;
     }
     if (!wait) {
@@ -72,7 +69,7 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
         collect_keys(terminal);
         if (queued_keys(pc) > 0) return;
         if (terminal.input_ended) {
-            push_key(pc, leave_key);
+            push_key(pc, input_ended_key);
             return;
         }
         paint(terminal.renderer, pc);
