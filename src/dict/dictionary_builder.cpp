@@ -46,7 +46,8 @@ std::vector<std::vector<FormCode>> choose_codes(const std::vector<EntryPlan>& pl
 struct BuiltTable {
     SuffixTable table{};
     std::map<std::string, int> positions;
-    std::size_t texts = 0;  // texts in the table, the SuperMod references first
+    std::size_t texts = 0;   // texts in the table, the SuperMod references first
+    std::size_t wanted = 0;  // texts the chosen codes want, more than texts when it is full
 };
 
 // The suffix table: the SuperMod references, then the chosen suffixes by use, most used first.
@@ -68,6 +69,17 @@ void build_suffix_table(const std::vector<std::vector<FormCode>>& chosen, BuiltT
         std::strncpy(built.table.entries[i], texts[i].c_str(), suffix_entry_size - 1);
     }
     built.texts = texts.size();
+    built.wanted = static_cast<std::size_t>(supermod_count) + by_use.size();
+}
+
+// Says how far the suffix table fell short, or gives an empty text when it held every suffix.
+std::string table_shortfall(const CompiledSource& compiled) {
+    if (compiled.wanted_texts <= suffix_table_capacity) return {};
+    const std::size_t room = suffix_table_capacity - supermod_count;
+    return "the suffix table is full: the entries want " +
+           std::to_string(compiled.wanted_texts - supermod_count) + " suffixes and " +
+           std::to_string(room) + " fit beside the " + std::to_string(supermod_count) +
+           " SuperMod references";
 }
 
 // An encoded entry and the key it is filed under.
@@ -156,6 +168,7 @@ CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
     build_suffix_table(chosen, built);
     compiled.table = built.table;
     compiled.table_texts = built.texts;
+    compiled.wanted_texts = built.wanted;
 
     for (std::size_t p = 0; p < plans.size(); ++p) {
         CompiledEntry& entry = compiled.entries[planned[p]];
@@ -174,8 +187,10 @@ BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_
     const std::vector<Written> written = written_entries(compiled, result.refused);
     std::sort(result.refused.begin(), result.refused.end(),
               [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
+    result.table_full = table_shortfall(compiled);
     if (!result.refused.empty() && !skip_bad) {
-        result.fatal = "entries that cannot be stored";
+        result.fatal =
+            result.table_full.empty() ? "entries that cannot be stored" : result.table_full;
         return result;
     }
 

@@ -15,7 +15,9 @@ struct BuildResult {
     std::vector<Byte> file;
     std::vector<SourceError> refused;  // entries that could not be stored, with the reason
     std::string fatal;                 // why no file could be made at all, when not ok
-    int entries = 0;                   // entries written
+    std::string table_full;  // how many suffixes the entries wanted and how many the suffix
+                             // table held, when it could not hold them all; empty otherwise
+    int entries = 0;         // entries written
 };
 
 // A source entry as the compiler stores it.
@@ -31,7 +33,9 @@ struct CompiledEntry {
 struct CompiledSource {
     std::vector<CompiledEntry> entries;  // in source order
     SuffixTable table{};
-    std::size_t table_texts = 0;  // texts in the table, the SuperMod references first
+    std::size_t table_texts = 0;   // texts in the table, the SuperMod references first
+    std::size_t wanted_texts = 0;  // texts the entries want in it: above its capacity, the
+                                   // least used suffixes were left out
 };
 
 // Plans, encodes and reads back every entry, each one by itself, with the suffix table of all
@@ -40,7 +44,8 @@ struct CompiledSource {
 CompiledSource compile_entries(const std::vector<SourceEntry>& entries);
 
 // Compiles entries. An entry that cannot be stored makes the build fail, unless skip_bad is set:
-// then it is left out and listed in refused.
+// then it is left out and listed in refused. A full suffix table is told once in table_full, and
+// also as the fatal reason without skip_bad.
 BuildResult build_dictionary(const std::vector<SourceEntry>& entries, bool skip_bad);
 
 }  // namespace tolm

@@ -17,7 +17,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 }  // namespace
 
-void read_source(std::istream& in, std::vector<SourceEntry>& entries,
+bool read_source(std::istream& in, std::vector<SourceEntry>& entries,
                  std::vector<SourceError>& errors) {
     std::string text;
     int line = 0;
@@ -34,6 +34,8 @@ void read_source(std::istream& in, std::vector<SourceEntry>& entries,
         if (fields.size() == 3 && !fields[2].empty()) entry.forms = split(fields[2], '|');
         entries.push_back(std::move(entry));
     }
+    // getline stops at a read error as at the end; only the bad bit tells them apart.
+    return !in.bad();
 }
 
 void write_source_line(std::ostream& out, const std::string& head, const std::string& gloss,

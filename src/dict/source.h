@@ -21,8 +21,9 @@ struct SourceError {
     std::string reason;
 };
 
-// Reads every entry of in. Lines that are not entries are reported in errors.
-void read_source(std::istream& in, std::vector<SourceEntry>& entries,
+// Reads every entry of in. Lines that are not entries are reported in errors. Returns false when
+// in fails before its end (a folder, a read error): what was read is then not the whole source.
+bool read_source(std::istream& in, std::vector<SourceEntry>& entries,
                  std::vector<SourceError>& errors);
 
 // Writes one entry as a source line.

@@ -167,6 +167,42 @@ TEST(Builder, RefusesWhatTheFormatCannotHold) {
     }
 }
 
+// More suffixes than the table holds: the build says so once, with the figures, instead of
+// leaving only the entries whose suffixes were left out to tell.
+TEST(Builder, SaysWhenTheSuffixTableIsFull) {
+    std::vector<SourceEntry> source;
+    int suffixes = 0;
+    for (char c = 'b'; c <= 'z' && suffixes < 1000; ++c) {
+        SourceEntry e{static_cast<int>(source.size()) + 1, std::string("ka") + c, "x", {}};
+        for (int i = 0; i < 40; ++i, ++suffixes) {
+            const int n = suffixes;
+            e.forms.push_back(e.head + static_cast<char>('a' + n % 26) +
+                              static_cast<char>('a' + n / 26 % 26) +
+                              static_cast<char>('a' + n / 676));
+        }
+        source.push_back(e);
+    }
+    ASSERT_EQ(suffixes, 1000);
+    const std::string message =
+        "the suffix table is full: the entries want 1000 suffixes and 894 fit beside the 6 "
+        "SuperMod references";
+
+    const BuildResult strict = build_dictionary(source, false);
+    EXPECT_FALSE(strict.ok);
+    EXPECT_EQ(strict.fatal, message);
+    EXPECT_EQ(strict.table_full, message);
+
+    const BuildResult lenient = build_dictionary(source, true);
+    EXPECT_TRUE(lenient.ok);
+    EXPECT_EQ(lenient.table_full, message);
+    EXPECT_FALSE(lenient.refused.empty());
+
+    source.resize(20);  // 800 suffixes fit
+    const BuildResult fitting = build_dictionary(source, false);
+    EXPECT_TRUE(fitting.ok) << fitting.fatal;
+    EXPECT_EQ(fitting.table_full, "");
+}
+
 TEST_F(BuiltFile, GlossBreakDigits) {
     // A gloss of 76 characters splits at its last blank within 50: 25.
     const std::string gloss = std::string(25, 'a') + " " + std::string(50, 'b');

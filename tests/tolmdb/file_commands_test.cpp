@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -90,6 +92,56 @@ TEST(FileCommands, CheckFindsFaults) {
         std::remove(path.c_str());
     }
     EXPECT_EQ(run_tolmdb("check /nonexistent/tolm.dat 2>/dev/null").status, 2);
+}
+
+// The offset of a text in the fixture's suffix table.
+std::size_t suffix_offset(const std::string& file, const std::string& text) {
+    for (std::size_t at = suffix_table_offset; at < key_index_base_offset; at += 8) {
+        if (file.compare(at, text.size() + 1, text.c_str(), text.size() + 1) == 0) return at;
+    }
+    ADD_FAILURE() << text << " is not in the suffix table";
+    return 0;
+}
+
+// Bytes that the format's limits allow but that dump would print as a line build refuses, or
+// builds back into other bytes: check faults them with the compiler's own reason.
+TEST(FileCommands, CheckHoldsTheFileToWhatBuildTakes) {
+    const std::string good = read_file(fixture);
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tab in a gloss", good.find("sharp blade") + 5, "\t",
+         "build would refuse it: gloss holds a character that is not printable ASCII"},
+        {"control byte in a gloss", good.find("sharp blade") + 5, "\x1b",
+         "build would refuse it: gloss holds a character that is not printable ASCII"},
+        {"punctuation in a form", suffix_offset(good, "eet"), "e!t",
+         "build would refuse it: form \"fe!t\" is not a word"},
+        {"high byte in a form", suffix_offset(good, "ice"),
+         "i\xe9"
+         "e",
+         "build would refuse it: form \"mi\xe9"
+         "e\" is not a word"},
+        {"capital in a form", suffix_offset(good, "aught"), "augHt",
+         "build would refuse it: no capitalisation class"},
+        {"empty form", suffix_offset(good, "went"), std::string(4, '\0'),
+         "build would refuse it: form \"\" is not a word"},
+        {"head that is not a word", good.find(std::string("fone\0", 5)), "f.ne",
+         "build would refuse it: head word must begin with a letter"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = good;
+        bad.replace(c.at, c.bytes.size(), c.bytes);
+        const std::string path = temp("unbuildable.dat");
+        write_file(path, bad);
+        const ToolRun run = run_tolmdb("check " + path);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.what << "\n" << run.out;
+        std::remove(path.c_str());
+    }
 }
 
 // One line of the fixture source: the head word and the number of forms it reads back as.
@@ -250,6 +302,78 @@ TEST(FileCommands, BuildReportsBadLinesAndKeepsTheOldFile) {
     EXPECT_EQ(run_tolmdb("build /nonexistent.src -o " + output + " 2>/dev/null").status, 2);
     std::remove(source.c_str());
     std::remove(output.c_str());
+}
+
+// A source that cannot be read to its end is an error, not an empty or shortened dictionary.
+TEST(FileCommands, BuildRefusesASourceItCannotRead) {
+    const TempFolder folder{"unreadable-source"};
+    const std::string output = (folder / "tolm.dat").string();
+    const std::string sources[] = {
+        folder.path().string(),           // a folder opens but reads as nothing
+        "- < " + folder.path().string(),  // the same on standard input
+        "/proc/self/mem",                 // opens, and its first read fails
+        (folder / "missing.src").string(),
+    };
+    for (const std::string& source : sources) {
+        write_file(output, "old");
+        const ToolRun run = run_tolmdb("build " + source + " -o " + output + " 2>&1");
+        EXPECT_EQ(run.status, 2) << source << "\n" << run.out;
+        EXPECT_NE(run.out.find("cannot be read"), std::string::npos) << source << "\n" << run.out;
+        EXPECT_TRUE(read_file(output) == "old") << source;
+    }
+}
+
+// The names in a folder.
+std::set<std::string> folder_names(const TempFolder& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+mode_t file_mode(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// build writes a file of its own beside the output and renames it over it: a link planted
+// beside the output is not followed, the mode of the file replaced is kept, and a failed
+// replacement leaves nothing behind.
+TEST(FileCommands, BuildReplacesTheOutputWhole) {
+    const TempFolder folder{"build-output"};
+    const std::string output = (folder / "tolm.dat").string();
+    const std::string victim = (folder / "victim").string();
+    write_file(victim, "victim");
+    std::filesystem::create_symlink(victim, output + ".part");
+    write_file(output, "old");
+    chmod(output.c_str(), 0640);
+
+    ASSERT_EQ(run_tolmdb("build " + fixture_source + " -o " + output).status, 0);
+    EXPECT_EQ(read_file(output), read_file(fixture));
+    EXPECT_EQ(read_file(victim), "victim");
+    EXPECT_EQ(file_mode(output), 0640u);
+    EXPECT_EQ(folder_names(folder), (std::set<std::string>{"tolm.dat", "tolm.dat.part", "victim"}));
+
+    // A new file takes 0666 less the umask, which the tool inherits from here.
+    std::filesystem::remove(output);
+    const mode_t mask = umask(027);
+    const int status = run_tolmdb("build " + fixture_source + " -o " + output).status;
+    umask(mask);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(file_mode(output), 0640u);
+
+    // A folder in the output's place cannot be replaced by a file.
+    const std::string taken = (folder / "taken").string();
+    std::filesystem::create_directory(taken);
+    write_file(taken + "/kept", "kept");
+    const ToolRun run = run_tolmdb("build " + fixture_source + " -o " + taken + " 2>&1");
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find("cannot be replaced"), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(taken + "/kept"), "kept");
+    EXPECT_EQ(folder_names(folder),
+              (std::set<std::string>{"taken", "tolm.dat", "tolm.dat.part", "victim"}));
 }
 
 }  // namespace

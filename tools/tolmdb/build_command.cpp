@@ -1,9 +1,8 @@
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "dict/dictionary_builder.h"
 #include "file_commands.h"
+#include "output_file.h"
 #include "source_file.h"
 
 namespace tolm {
@@ -30,23 +29,12 @@ int run_build(const BuildOptions& options) {
         return 1;
     }
 
-    // Written beside the target and renamed over it, so a failed write never leaves half a file.
-    const std::string temporary = options.output + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(result.file.data()),
-                  static_cast<std::streamsize>(result.file.size()));
-        if (!out) {
-            std::cerr << "tolmdb build: " << temporary << " cannot be written\n";
-            std::remove(temporary.c_str());
-            return 2;
-        }
-    }
-    if (std::rename(temporary.c_str(), options.output.c_str()) != 0) {
-        std::cerr << "tolmdb build: " << options.output << " cannot be written\n";
-        std::remove(temporary.c_str());
+    const std::string error = replace_file(options.output, result.file);
+    if (!error.empty()) {
+        std::cerr << "tolmdb build: " << error << '\n';
         return 2;
     }
+    if (!result.table_full.empty()) std::cerr << "tolmdb build: " << result.table_full << '\n';
     if (!result.refused.empty()) {
         std::cerr << "tolmdb build: " << result.refused.size() << " entries skipped\n";
     }

@@ -6,6 +6,7 @@
 #include "dict/entry_encoder.h"
 #include "dict/phrase_codes.h"
 #include "dict/prefix_codes.h"
+#include "dict/source.h"
 #include "file_commands.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
@@ -144,6 +145,37 @@ struct Checker {
         if (p == 0 && length > line) fault(where, "gloss wider than a line and not split");
         if (p != 0 && (p >= length || p > line || length - p - 1 > line)) {
             fault(where, "gloss split at " + std::to_string(p) + " does not give two lines");
+        }
+        if (!scratch.forms_cut && scratch.bad_supermod[0] == '\0') {
+            check_rebuild(where, v, text, scratch);
+        }
+    }
+
+    // The entry as dump prints it must be one that build takes and stores as it is stored here:
+    // the compiler's own checks judge it.
+    void check_rebuild(const std::string& where, const EntryVisit& v, const std::string& word,
+                       EntryScratch& scratch) {
+        const int count = expand_entry(scratch, file.db->suffix_table, v.entry, FormDisplay::shown);
+        std::vector<std::string> forms;
+        const char* f = scratch.form_list;
+        for (int i = 0; i < count; ++i, f += std::strlen(f) + 1) forms.emplace_back(f);
+        if (forms.empty()) return fault(where, "no forms, not even the word");
+        extract_gloss(scratch, v.entry);
+        expand_phrases(scratch.gloss_text, sizeof scratch.gloss_text);
+        const SourceEntry source{0, forms[0], scratch.gloss_text, {forms.begin() + 1, forms.end()}};
+
+        EntryPlan plan;
+        const std::string reason = plan_entry(source, plan);
+        if (!reason.empty()) return fault(where, "build would refuse it: " + reason);
+        if (plan.coded != word) {
+            fault(where, "build would store \"" + source.head + "\" as \"" + plan.coded + "\"");
+        }
+        if (plan.forms.size() != source.forms.size()) {
+            fault(where, "forms repeat the word or one another");
+        }
+        if (plan.gloss_break != scratch.gloss_break) {
+            fault(where, "gloss split at " + std::to_string(scratch.gloss_break) +
+                             ", build splits at " + std::to_string(plan.gloss_break));
         }
     }
 };
