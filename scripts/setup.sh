@@ -16,6 +16,7 @@ packages=(
   nlohmann-json3-dev
   pkg-config
   libtermkey-dev
+  libncurses-dev
   libvterm-dev
   tmux
   python3

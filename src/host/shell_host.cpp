@@ -24,6 +24,7 @@
 #include "terminal/fd_write.h"
 #include "terminal/input_pump.h"
 #include "terminal/renderer.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_guard.h"
 #include "terminal/terminal_writer.h"
 
@@ -75,6 +76,10 @@ struct ShellHost {
     bool reading;
     // The terminal shows video memory (a pop-up) rather than the shell.
     bool window_shown;
+    // The terminal was resized while a pop-up was up, and nothing has been typed for the shell
+    // since: what it shows may hold pieces of the pop-up (a terminal that grows brings back
+    // lines it pushed out when it shrank), so every resize repaints the shell's screen.
+    bool repaint_on_resize;
 
     bool output_closed;
     bool shell_ended;
@@ -181,12 +186,18 @@ void handle_wake(ShellHost& host) {
         rows = fallback_rows;
         columns = fallback_columns;
     }
-    if (rows != host.rows || columns != host.columns) {
+    const bool resized = rows != host.rows || columns != host.columns;
+    if (resized) {
         host.rows = rows;
         host.columns = columns;
         resize_shell_process(host.shell, rows, columns);
         resize_shell_screen(host.model, rows, columns);
         resize_renderer(host.renderer, rows, columns);
+        if (host.window_shown) host.repaint_on_resize = true;
+    }
+    if (resized && !host.window_shown && host.repaint_on_resize) {
+        show_shell(host);
+        return;
     }
     if (!continued) return;
     // What the terminal showed may have been overwritten while the host was stopped.
@@ -197,9 +208,24 @@ void handle_wake(ShellHost& host) {
     }
 }
 
-// Waits up to timeout_ms (-1: for ever) for something to happen and handles what came.
+// The sooner of two poll timeouts (-1: for ever).
+int sooner(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return a < b ? a : b;
+}
+
+// Waits up to timeout_ms (-1: for ever) for something to happen and handles what came. The
+// resident link is served whenever it is due, so a client that stalls holds nothing up.
 void handle_events(ShellHost& host, int timeout_ms) {
-    enum { input, master, wake, shell_end, link, watched_count };
+    enum {
+        input,
+        master,
+        wake,
+        shell_end,
+        link,
+        watched_count = link + 1 + resident_client_capacity
+    };
     pollfd watched[watched_count] = {};
     watched[input] = {input_poll_fd(host.input), POLLIN, 0};
     short master_events = host.output_closed ? 0 : POLLIN;
@@ -207,15 +233,20 @@ void handle_events(ShellHost& host, int timeout_ms) {
     watched[master] = {master_events != 0 ? host.shell.master_fd : -1, master_events, 0};
     watched[wake] = {terminal_wake_fd(), POLLIN, 0};
     watched[shell_end] = {host.shell_ended ? -1 : host.shell.end_fd, POLLIN, 0};
-    watched[link] = {host.link.listen_fd, POLLIN, 0};
-    if (poll(watched, watched_count, timeout_ms) <= 0) return;
+    const int link_fds = resident_link_poll_fds(host.link, watched + link);
+    const int timeout = sooner(timeout_ms, resident_link_timeout_ms(host.link));
+    const int ready = poll(watched, static_cast<nfds_t>(link + link_fds), timeout);
+    if (ready < 0) return;
 
     if ((watched[wake].revents & POLLIN) != 0) handle_wake(host);
     if ((watched[master].revents & POLLOUT) != 0) flush_to_shell(host);
     if ((watched[master].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_shell_output(host);
     if ((watched[input].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(host.input);
     if ((watched[shell_end].revents & POLLIN) != 0) host.shell_ended = true;
-    if ((watched[link].revents & POLLIN) != 0) serve_resident_link(host.link, *host.pc);
+    // With connections waiting the link is served on every turn, so their deadlines hold.
+    bool link_due = link_fds > 1;
+    for (int i = 0; i < link_fds; ++i) link_due = link_due || watched[link + i].revents != 0;
+    if (link_due) serve_resident_link(host.link, *host.pc);
 }
 
 // --- Reading keys through the PC -------------------------------------------------------------
@@ -340,6 +371,7 @@ void read_key_through_pc(ShellHost& host, const InputUnit& unit) {
 void relay_input(ShellHost& host) {
     InputUnit unit{};
     while (!shell_gone(host) && room_for_unit(host) && next_input_unit(host.input, unit)) {
+        host.repaint_on_resize = false;
         if (unit.is_key) {
             read_key_through_pc(host, unit);
         } else {
@@ -361,22 +393,32 @@ void drain_shell_output(ShellHost& host) {
 // The model must know every cell the terminal shows, and it knows nothing of what was there
 // before: the shell starts on a blank screen, as in a terminal multiplexer, and what was there
 // scrolls up into the terminal's scrollback rather than being cleared away.
-void start_on_a_fresh_screen(ShellHost& host, const char* greeting) {
+// Writes text to the terminal and the model, a carriage return before each line feed (the
+// terminal's output is raw).
+void show_text(ShellHost& host, const char* text) {
+    std::string bytes;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\n') bytes += '\r';
+        bytes += *c;
+    }
+    write_all(host.output_fd, bytes.data(), bytes.size());
+    feed_shell_screen(host.model, bytes.data(), bytes.size());
+}
+
+// The greeting, then the warning about the resident link when there is one: both stay in sight
+// at the top of the shell's screen.
+void start_on_a_fresh_screen(ShellHost& host, const char* greeting, const char* warning) {
     char bytes[32];
     const int length = std::snprintf(bytes, sizeof bytes, "\x1b[0m\x1b[%d;1H", host.rows);
     if (length > 0) write_all(host.output_fd, bytes, static_cast<std::size_t>(length));
     const std::string line_feeds(static_cast<std::size_t>(host.rows), '\n');
     write_all(host.output_fd, line_feeds.data(), line_feeds.size());
     write_all(host.output_fd, "\x1b[H", 3);
-    if (greeting == nullptr) return;
-    // The terminal's output is raw: a new line needs a carriage return too.
-    std::string text;
-    for (const char* c = greeting; *c != '\0'; ++c) {
-        if (*c == '\n') text += '\r';
-        text += *c;
-    }
-    write_all(host.output_fd, text.data(), text.size());
-    feed_shell_screen(host.model, text.data(), text.size());
+    if (greeting != nullptr) show_text(host, greeting);
+    if (warning[0] == '\0') return;
+    show_text(host, "tolm: ");
+    show_text(host, warning);
+    show_text(host, "\n");
 }
 
 void console_to_screen(std::uint8_t byte, void* context) {
@@ -398,17 +440,24 @@ Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
     if (isatty(options.input_fd) == 0 || isatty(options.output_fd) == 0) {
         return failure("the resident copy needs a terminal as its input and output");
     }
+    const Status addressable = check_cursor_addressing(std::getenv("TERM"));
+    if (!addressable.ok) return addressable;
     host.pc = &pc;
     host.output_fd = options.output_fd;
     host.link.listen_fd = -1;
     host.shell = ShellProcess{-1, -1, -1};
 
+    // A warning about the link is shown once the shell's screen is fresh, where it stays in
+    // sight; written now it would scroll away.
+    char warning[sizeof(Status::message) + 80] = "";
     if (options.offer_resident_link) {
         const Status linked = open_resident_link(host.link);
         if (!linked.ok) {
-            std::fprintf(stderr,
-                         "tolm: %s; programs in the shell will not find the resident copy\n",
-                         linked.message);
+            std::snprintf(warning, sizeof warning,
+                          "%s; programs in the shell will not find the resident copy",
+                          linked.message);
+        } else {
+            std::snprintf(warning, sizeof warning, "%s", host.link.warning);
         }
     }
     if (!read_terminal_size(host.output_fd, host.rows, host.columns)) {
@@ -442,7 +491,8 @@ Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
         return started;
     }
     start_renderer(host.renderer, write_to_fd, &host.output_fd, host.rows, host.columns);
-    start_on_a_fresh_screen(host, options.greeting);
+    use_ascii_glyphs(host.renderer, !locale_uses_utf8());
+    start_on_a_fresh_screen(host, options.greeting, warning);
     return success();
 }
 

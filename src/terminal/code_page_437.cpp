@@ -37,6 +37,26 @@ const char32_t code_page_437[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 
+// Line drawing becomes + - | and =, shades and blocks #, letters lose their accents, other
+// symbols take the ASCII character nearest in shape.
+const char code_page_437_ascii[257] =
+    " oo*****#o#oodd*"   // 00
+    "><|!PS-|^v><L-^v"   // 10
+    " !\"#$%&'()*+,-./"  // 20
+    "0123456789:;<=>?"   // 30
+    "@ABCDEFGHIJKLMNO"   // 40
+    "PQRSTUVWXYZ[\\]^_"  // 50
+    "`abcdefghijklmno"   // 60
+    "pqrstuvwxyz{|}~^"   // 70
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--%%!<>"   // A0
+    "###|++++++|+++++"   // B0
+    "++++-++++++++=++"   // C0
+    "+++++++++++#####"   // D0
+    "aBGpSsutFOOd8fen"   // E0
+    "=+><()/~o..vn2# ";  // F0
+
 std::uint8_t code_page_437_of(char32_t code_point) {
     for (int code = 0x80; code < 0x100; ++code) {
         if (code_page_437[code] == code_point) return static_cast<std::uint8_t>(code);

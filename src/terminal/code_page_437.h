@@ -9,6 +9,10 @@ namespace tolm {
 // The character each code shows on a PC screen (code 0 shows as a blank).
 extern const char32_t code_page_437[256];
 
+// An ASCII look-alike of each code, for a terminal whose character set is not Unicode (the
+// 256 characters and a NUL after them).
+extern const char code_page_437_ascii[257];
+
 // The code from 128 on that shows code_point; 0 when none does.
 std::uint8_t code_page_437_of(char32_t code_point);
 

@@ -44,8 +44,12 @@ void draw_cell(Renderer& renderer, int row, int column, std::uint8_t character,
     if (renderer.pen_row != row || renderer.pen_column != column)
         move_to(renderer.writer, row, column);
     if (renderer.pen_attribute != attribute) set_pen(renderer, attribute, mode);
-    char utf8[4];
-    put_bytes(renderer.writer, utf8, encode_utf8(code_page_437[character], utf8));
+    if (renderer.ascii_glyphs) {
+        put_bytes(renderer.writer, &code_page_437_ascii[character], 1);
+    } else {
+        char utf8[4];
+        put_bytes(renderer.writer, utf8, encode_utf8(code_page_437[character], utf8));
+    }
     renderer.pen_row = row;
     // Without auto-wrap the cursor stays on the last column; its place is then not relied on.
     renderer.pen_column = column + 1 < text_columns ? column + 1 : -1;
@@ -102,7 +106,13 @@ void start_renderer(Renderer& renderer, TerminalOutput output, void* context, in
     start_terminal_writer(renderer.writer, output, context);
     renderer.bells_rung = 0;
     renderer.cursor_style = no_style;
+    renderer.ascii_glyphs = false;
     resize_renderer(renderer, rows, columns);
+}
+
+void use_ascii_glyphs(Renderer& renderer, bool ascii) {
+    renderer.ascii_glyphs = ascii;
+    renderer.screen_known = false;
 }
 
 void resize_renderer(Renderer& renderer, int rows, int columns) {

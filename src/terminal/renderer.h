@@ -1,7 +1,8 @@
 // Paints the displayed page of the emulated PC's text video memory onto a terminal.
 //
 // The renderer remembers what the terminal shows and sends only the cells that changed since the
-// last paint: code page 437 characters as Unicode (UTF-8), attributes as the terminal's 16 colours
+// last paint: code page 437 characters as Unicode (UTF-8), or as ASCII look-alikes for a terminal
+// whose character set is not Unicode, attributes as the terminal's 16 colours
 // (the CGA colour order mapped to the ANSI one, bright foregrounds as 90-97, the blink bit as
 // blink; in mode 7 the monochrome attributes as grey, bright, underline and reverse), and the
 // cursor where the BIOS has it, hidden or shown and shaped by the BIOS cursor shape. The 80x25
@@ -37,11 +38,17 @@ struct Renderer {
     int pen_row;
     int pen_column;
     int pen_attribute;
+    // Characters are drawn as ASCII look-alikes rather than UTF-8.
+    bool ascii_glyphs;
 };
 
 // Starts a renderer for a terminal of rows x columns whose contents are not known.
 void start_renderer(Renderer& renderer, TerminalOutput output, void* context, int rows,
                     int columns);
+
+// Draws characters as ASCII look-alikes (true) or as UTF-8 (false, the start); the next paint
+// draws everything anew.
+void use_ascii_glyphs(Renderer& renderer, bool ascii);
 
 // The terminal changed size (or its contents were lost): the next paint draws everything anew.
 void resize_renderer(Renderer& renderer, int rows, int columns);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "pc/pc.h"
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_guard.h"
 
 namespace tolm {
@@ -83,6 +84,8 @@ Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
     if (isatty(input_fd) == 0 || isatty(output_fd) == 0) {
         return failure("standard input and output must be a terminal");
     }
+    const Status addressable = check_cursor_addressing(std::getenv("TERM"));
+    if (!addressable.ok) return addressable;
     const Status input = open_input_pump(terminal.input, input_fd, std::getenv("TERM"));
     if (!input.ok) return input;
     const TerminalHold hold{enter_sequence, leave_sequence, true, nullptr};
@@ -99,6 +102,7 @@ Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
     int columns = 0;
     if (!read_terminal_size(output_fd, rows, columns)) rows = columns = 0;
     start_renderer(terminal.renderer, write_to_fd, &terminal.output_fd, rows, columns);
+    use_ascii_glyphs(terminal.renderer, !locale_uses_utf8());
     pc.keyboard.feed = terminal_feed;
     pc.keyboard.feed_context = &terminal;
     return success();

@@ -27,8 +27,9 @@ struct Terminal {
     bool input_ended;
 };
 
-// Takes over the terminal on input_fd and output_fd for pc. Fails (nothing changed) when they
-// are not a terminal or it cannot be set up.
+// Takes over the terminal on input_fd and output_fd for pc; characters are drawn as ASCII
+// look-alikes when the locale's character set is not UTF-8. Fails (nothing changed) when they
+// are not a terminal, the terminal cannot move its cursor (TERM=dumb) or it cannot be set up.
 Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
 
 // Puts the terminal back as it was and detaches from the PC's keyboard. Fails when the

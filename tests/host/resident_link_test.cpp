@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +20,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/resident_proxy.h"
 #include "host/test_hook.h"
 #include "pc/bios_keyboard.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
+#include "support/eventually.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -54,6 +57,7 @@ class ResidentLinkTest : public ::testing::Test {
         unsetenv(resident_variable);
         reset_pc(resident, "/nonexistent/bin");
         reset_pc(client, "/nonexistent/bin");
+        link.listen_fd = -1;
     }
     ~ResidentLinkTest() override {
         stop_serving();
@@ -68,9 +72,13 @@ class ResidentLinkTest : public ::testing::Test {
         ASSERT_TRUE(opened.ok) << opened.message;
         setenv(resident_variable, link.path, 1);
         server = std::thread([this] {
+            // As the host does: wait on every descriptor of the link, then serve it.
             while (!stopping) {
-                pollfd readable{link.listen_fd, POLLIN, 0};
-                if (poll(&readable, 1, 20) > 0) serve_resident_link(link, resident);
+                pollfd watched[1 + resident_client_capacity];
+                const int count = resident_link_poll_fds(link, watched);
+                if (poll(watched, static_cast<nfds_t>(count), 20) >= 0) {
+                    serve_resident_link(link, resident);
+                }
             }
         });
     }
@@ -87,7 +95,8 @@ class ResidentLinkTest : public ::testing::Test {
     Pc& resident = *resident_holder;
     Pc& client = *client_holder;
     TestHook hook{};
-    ResidentLink link{-1, ""};
+    // Not open until serve() or the test opens it.
+    ResidentLink link{};
     ResidentProxy proxy{};
     std::thread server;
     std::atomic<bool> stopping{false};
@@ -186,16 +195,210 @@ TEST_F(ResidentLinkTest, TheSocketLiesInAFolderOfThisUserAlone) {
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
 }
 
-TEST_F(ResidentLinkTest, AFolderOthersCanEnterIsRefused) {
-    const std::string folder = runtime + "/tolm";
-    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-    chmod(folder.c_str(), 0755);
-    const Status opened = open_resident_link(link);
-    EXPECT_FALSE(opened.ok);
-    EXPECT_NE(std::string(opened.message).find("not a folder of this user alone"),
-              std::string::npos)
-        << opened.message;
-    EXPECT_EQ(link.listen_fd, -1);
+// A usual folder that is not this user's alone gives way to a new private folder beside it,
+// which the socket's path (and so TOLM_RESIDENT) names, with a warning that says why; the new
+// folder goes with the socket.
+TEST_F(ResidentLinkTest, AFolderOthersCouldHaveMadeGivesWayToAPrivateOne) {
+    install_test_hook(resident, hook);
+    struct Case {
+        const char* what;
+        void (*prepare)(const std::string& folder, const std::string& runtime);
+    };
+    const Case cases[] = {
+        {"others can enter",
+         [](const std::string& folder, const std::string&) {
+             ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+             chmod(folder.c_str(), 0755);
+         }},
+        {"a link to a private folder",
+         [](const std::string& folder, const std::string& parent) {
+             const std::string target = parent + "/elsewhere";
+             ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+             ASSERT_EQ(symlink(target.c_str(), folder.c_str()), 0);
+         }},
+        {"a plain file",
+         [](const std::string& folder, const std::string&) { write_file(folder, ""); }},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string case_runtime = runtime + "/case-" + std::to_string(++count);
+        ASSERT_EQ(mkdir(case_runtime.c_str(), 0700), 0);
+        setenv("XDG_RUNTIME_DIR", case_runtime.c_str(), 1);
+        const std::string usual = case_runtime + "/tolm";
+        c.prepare(usual, case_runtime);
+
+        serve();
+        ASSERT_GE(link.listen_fd, 0);
+        const std::string path = link.path;
+        const std::string fallback = path.substr(0, path.rfind('/'));
+        EXPECT_EQ(fallback.rfind(usual + "-", 0), 0u) << path;
+        struct stat info {};
+        ASSERT_EQ(lstat(fallback.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_EQ(info.st_uid, geteuid());
+        const std::string warning = link.warning;
+        EXPECT_NE(warning.find(usual + " is not a folder of this user alone"), std::string::npos)
+            << warning;
+        EXPECT_NE(warning.find(fallback), std::string::npos) << warning;
+
+        CpuRegisters answer{};
+        EXPECT_TRUE(ask_resident_copy(path.c_str(), answer));
+        EXPECT_EQ(answer.ax, installation_check_bx);
+        EXPECT_EQ(low_byte(answer.cx), test_hook_letter);
+
+        stop_serving();
+        close_resident_link(link);
+        EXPECT_NE(access(fallback.c_str(), F_OK), 0);
+        stopping = false;
+    }
+}
+
+// A connection to path, non-blocking, so that the test never waits on the link.
+int connect_to(const char* path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+const unsigned char check_request[4] = {0x4F, 0x54, 0x4D, 0x4C};
+
+// What a connection holds now without waiting: "answered" (the answer of the test hook),
+// "closed", "waiting" (open, nothing to read) or what else came.
+std::string state_of(int fd) {
+    unsigned char bytes[16];
+    const ssize_t got = recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (got < 0 && errno == EAGAIN) return "waiting";
+    if (got == 0) return "closed";
+    const unsigned char answer[6] = {0x4D, 0x4C, 0x4F, 0x54, test_hook_letter, 0};
+    if (got == 6 && std::memcmp(bytes, answer, 6) == 0) return "answered";
+    return "other: " + std::to_string(got);
+}
+
+// The host serves the link in its own loop: one turn never waits on a connection, so one that
+// stays silent holds no other up, and one whose request comes in pieces is answered once the
+// last piece is there.
+TEST_F(ResidentLinkTest, ServingNeverWaitsOnAConnection) {
+    install_test_hook(resident, hook);
+    ASSERT_TRUE(open_resident_link(link).ok);
+    const int silent = connect_to(link.path);
+    ASSERT_GE(silent, 0);
+    serve_resident_link(link, resident);
+
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> pieces;
+    };
+    const Case cases[] = {
+        {"whole", {4}},
+        {"halves", {2, 2}},
+        {"bytes", {1, 1, 1, 1}},
+        {"one then three", {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = connect_to(link.path);
+        ASSERT_GE(fd, 0);
+        std::size_t sent = 0;
+        for (const std::size_t piece : c.pieces) {
+            EXPECT_EQ(state_of(fd), "waiting");
+            ASSERT_EQ(send(fd, check_request + sent, piece, 0), static_cast<ssize_t>(piece));
+            sent += piece;
+            serve_resident_link(link, resident);
+        }
+        EXPECT_EQ(state_of(fd), "answered");
+        close(fd);
+    }
+    EXPECT_EQ(state_of(silent), "waiting");
+    close(silent);
+}
+
+// Silent connections are dropped at their deadline, and a crowd of them cannot keep a new one
+// out: the oldest makes room.
+TEST_F(ResidentLinkTest, SilentConnectionsAreDroppedOldestFirstAndAtTheirDeadline) {
+    install_test_hook(resident, hook);
+    ASSERT_TRUE(open_resident_link(link).ok);
+    constexpr int extra = 3;
+    std::vector<int> silent;
+    for (int i = 0; i < resident_client_capacity + extra; ++i) {
+        silent.push_back(connect_to(link.path));
+        ASSERT_GE(silent.back(), 0);
+        serve_resident_link(link, resident);
+    }
+    for (int i = 0; i < static_cast<int>(silent.size()); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(state_of(silent[i]), i < extra ? "closed" : "waiting");
+    }
+    const int honest = connect_to(link.path);
+    ASSERT_GE(honest, 0);
+    ASSERT_EQ(send(honest, check_request, sizeof check_request, 0), 4);
+    serve_resident_link(link, resident);
+    EXPECT_EQ(state_of(honest), "answered");
+    close(honest);
+
+    EXPECT_GE(resident_link_timeout_ms(link), 0);
+    EXPECT_TRUE(eventually([&] {
+        serve_resident_link(link, resident);
+        for (const int fd : silent) {
+            if (state_of(fd) != "closed") return false;
+        }
+        return true;
+    }));
+    EXPECT_EQ(resident_link_timeout_ms(link), -1);
+    for (const int fd : silent) close(fd);
+}
+
+// A process that asks gives up soon on a listener that never answers, or answers too slowly to
+// be the resident host's own loop.
+TEST_F(ResidentLinkTest, AnAnswerThatDoesNotComeSoonIsNoAnswer) {
+    const auto listen_at = [](const std::string& path) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd, 4) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    // Never accepted: the request sits in the listener's queue.
+    const std::string silent_path = runtime + "/silent";
+    const int silent = listen_at(silent_path);
+    ASSERT_GE(silent, 0);
+    CpuRegisters answer{};
+    EXPECT_FALSE(ask_resident_copy(silent_path.c_str(), answer));
+    close(silent);
+
+    // Accepted, and answered a byte every quarter of a second.
+    const std::string slow_path = runtime + "/slow";
+    const int slow = listen_at(slow_path);
+    ASSERT_GE(slow, 0);
+    std::thread answering([slow] {
+        unsigned char request[4];
+        const int peer = accept(slow, nullptr, nullptr);
+        if (peer < 0) return;
+        if (read(peer, request, sizeof request) == 4) {
+            const unsigned char bytes[6] = {0x4D, 0x4C, 0x4F, 0x54, 'x', 0};
+            for (const unsigned char byte : bytes) {
+                if (send(peer, &byte, 1, MSG_NOSIGNAL) != 1) break;
+                pollfd hung_up{peer, POLLRDHUP, 0};
+                poll(&hung_up, 1, 250);
+            }
+        }
+        close(peer);
+    });
+    EXPECT_FALSE(ask_resident_copy(slow_path.c_str(), answer));
+    answering.join();
+    close(slow);
 }
 
 // Runs body in a child process as another user; true when the child exited with status 0.

@@ -4,13 +4,20 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/eventually.h"
 #include "support/files.h"
@@ -261,6 +268,109 @@ TEST_F(ShellHost, InstallationCheckFindsTheResidentCopyOnlyFromInsideItsShell) {
     // Anywhere else, even while the host runs, the check finds nothing.
     EXPECT_EQ(run_command("env -u TOLM_RESIDENT " + quoted(HOST_PROGRAM) + " check"),
               "not resident, others kept\n");
+}
+
+// The resident copy's socket, once the host has made it.
+fs::path resident_socket(const fs::path& folder) {
+    fs::path found;
+    eventually([&] {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(folder / "tolm", ignored)) {
+            found = entry.path();
+        }
+        return !found.empty();
+    });
+    return found;
+}
+
+// A same-user process that keeps connecting to the socket and sending nothing, a crowd of such
+// connections held open at once, holds neither the shell's output nor the installation check up.
+TEST_F(ShellHost, ConnectionsThatSendNothingHoldTheHostUpNot) {
+    auto tmux = start_host();
+    const fs::path socket_path = resident_socket(folder);
+    ASSERT_FALSE(socket_path.empty());
+    std::atomic<bool> stop{false};
+    std::thread crowd([&] {
+        std::deque<int> open;
+        while (!stop) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_path.c_str());
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                open.push_back(fd);
+            } else {
+                close(fd);
+            }
+            while (open.size() > 20) {
+                close(open.front());
+                open.pop_front();
+            }
+            pollfd none{-1, 0, 0};
+            poll(&none, 1, 5);
+        }
+        for (const int fd : open) close(fd);
+    });
+    tmux->type("echo still-$((6*7))");
+    tmux->keys("Enter");
+    const bool relayed = tmux->wait_for("still-42");
+    stop = true;
+    crowd.join();
+    EXPECT_TRUE(relayed) << tmux->screen();
+    tmux->type(std::string(HOST_PROGRAM) + " check");
+    tmux->keys("Enter");
+    EXPECT_TRUE(tmux->wait_for("resident j, others kept")) << tmux->screen();
+}
+
+// A folder for the socket that another user could have made first gives way to a private one;
+// the warning stays in sight below the greeting, and a copy in the shell still finds this one.
+TEST_F(ShellHost, APreparedSocketFolderGivesWayToAPrivateOneWithAWarningInSight) {
+    ASSERT_EQ(mkdir((folder / "tolm").c_str(), 0755), 0);
+    chmod((folder / "tolm").c_str(), 0755);
+    auto tmux = start_host();
+    const std::string screen = tmux->screen();
+    const std::string warning = "test host ready\ntolm: " + (folder / "tolm").string() +
+                                " is not a folder of this user alone";
+    EXPECT_EQ(screen.rfind(warning, 0), 0u) << screen;
+    tmux->type(std::string(HOST_PROGRAM) + " check");
+    tmux->keys("Enter");
+    EXPECT_TRUE(tmux->wait_for("resident j, others kept")) << tmux->screen();
+    tmux->type("exit 5");
+    tmux->keys("Enter");
+    ASSERT_TRUE(tmux->wait_for("host-ended-5")) << tmux->screen();
+    // Only the prepared folder is left.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("tolm", 0) == 0) {
+            left.push_back(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"tolm"});
+}
+
+// Resizes in quick succession while the window is up, the window closed among them: the
+// shell's screen ends up repainted clean, with no piece of the window left.
+TEST_F(ShellHost, AResizeRaceUnderTheWindowEndsInACleanShellScreen) {
+    auto tmux = start_host();
+    tmux->type("echo shell-$((6*7))");
+    tmux->keys("Enter");
+    ASSERT_TRUE(tmux->wait_for("shell-42")) << tmux->screen();
+    tmux->keys("M-j");
+    ASSERT_TRUE(tmux->wait_for(window_marker)) << tmux->screen();
+    tmux->tmux("resize-window -t main -x 81 -y 24");
+    tmux->tmux("resize-window -t main -x 1 -y 1");
+    tmux->keys("Escape");
+    tmux->tmux("resize-window -t main -x 250 -y 90");
+    tmux->tmux("resize-window -t main -x 120 -y 40");
+    ASSERT_TRUE(eventually([&] { return tmux->display("#{pane_width}") == "120"; }));
+    // The shell's own lines are back, and nothing of the window is left among them.
+    EXPECT_TRUE(eventually([&] {
+        const std::string screen = tmux->screen();
+        return screen.find("shell-42") != std::string::npos &&
+               screen.find("TEST") == std::string::npos &&
+               screen.find("typed:") == std::string::npos &&
+               screen.find("Esc closes") == std::string::npos;
+    })) << tmux->screen();
 }
 
 }  // namespace

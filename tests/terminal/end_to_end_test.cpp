@@ -32,11 +32,11 @@ class EndToEnd : public ::testing::Test {
 
     // The shell command of a pane: notes the terminal's settings, runs the program on the
     // dictionary in dict (its process id goes to a file), and notes the settings again once it
-    // has ended.
-    std::string session_command() const {
+    // has ended. environment (such as "env LC_ALL=C") comes before the program.
+    std::string session_command(const std::string& environment = "") const {
         const std::string dir = quoted(folder.string());
-        return "cd " + dir + " && printf 'before-tolm\\n' && stty -g > before && " +
-               "sh -c 'echo $$ > pid; exec \"$0\" C:dict' " + quoted(TOLM_PATH) +
+        return "cd " + dir + " && printf 'before-tolm\\n' && stty -g > before && " + environment +
+               " sh -c 'echo $$ > pid; exec \"$0\" C:dict' " + quoted(TOLM_PATH) +
                "; echo tolm-ended-$?; stty -g > after; sleep 60";
     }
 
@@ -93,6 +93,29 @@ TEST_F(EndToEnd, ASmallTerminalGetsAMessageAndTheScreenOnceItGrows) {
     EXPECT_EQ(tmux.screen().find("needs a terminal"), std::string::npos) << tmux.screen();
     tmux.keys("Escape");
     EXPECT_TRUE(tmux.wait_for("tolm-ended-0")) << tmux.screen();
+}
+
+// Under a locale whose character set is not UTF-8 the window is drawn in ASCII alone.
+TEST_F(EndToEnd, ANonUtf8LocaleGetsAsciiFrames) {
+    Tmux tmux(session_command("env LC_ALL=C"), 100, 30);
+    ASSERT_TRUE(tmux.wait_for(title)) << tmux.screen();
+    const std::string screen = tmux.screen();
+    for (const char byte : screen) {
+        ASSERT_LT(static_cast<unsigned char>(byte), 0x80u) << screen;
+    }
+    EXPECT_NE(screen.find("+======"), std::string::npos) << screen;
+    tmux.keys("Escape");
+    EXPECT_TRUE(tmux.wait_for("tolm-ended-0")) << tmux.screen();
+}
+
+// A terminal that cannot move its cursor gets a message and status 4, and no screen.
+TEST_F(EndToEnd, ADumbTerminalIsRefusedWithTheNotATerminalStatus) {
+    Tmux tmux(session_command("env TERM=dumb"), 100, 30);
+    ASSERT_TRUE(tmux.wait_for("tolm-ended-4")) << tmux.screen();
+    EXPECT_TRUE(tmux.shows("tolm: the terminal (TERM=dumb) cannot move its cursor"))
+        << tmux.screen();
+    EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
+    expect_terminal_put_back(tmux, folder);
 }
 
 }  // namespace

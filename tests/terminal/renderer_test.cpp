@@ -287,5 +287,39 @@ TEST_F(RendererTest, EachBellOfTheTeletypeRingsOnce) {
     EXPECT_EQ(bells, 1);
 }
 
+// For a terminal whose character set is not Unicode every character goes out as one ASCII
+// byte: frames as + - | =, blocks as #, accented letters without their accents.
+TEST_F(RendererTest, AsciiGlyphsSendOnlyAsciiLookAlikes) {
+    struct Case {
+        std::uint8_t code;
+        char shown;
+    };
+    const Case cases[] = {
+        {0xC9, '+'}, {0xCD, '='}, {0xBB, '+'}, {0xBA, '|'}, {0xC4, '-'}, {0xB3, '|'},
+        {0xD1, '+'}, {0xDB, '#'}, {0xB1, '#'}, {0x82, 'e'}, {0x9A, 'U'}, {0x01, 'o'},
+        {0x10, '>'}, {0x00, ' '}, {0xFF, ' '}, {'A', 'A'},  {'~', '~'},
+    };
+    // Every code: the check below covers the characters the table leaves out too.
+    for (int i = 0; i < 256; ++i) {
+        set_cell(i / text_columns, i % text_columns, static_cast<std::uint8_t>(i), 0x07);
+    }
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        set_cell(20, i, cases[i].code, 0x1F);
+    }
+    use_ascii_glyphs(renderer, true);
+    const std::string bytes = paint_now();
+    for (const char byte : bytes) {
+        ASSERT_LT(static_cast<unsigned char>(byte), 0x80u) << "in " << bytes;
+    }
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(int{cases[i].code});
+        EXPECT_EQ(shown_character(terminal_cell(20, i)), static_cast<char32_t>(cases[i].shown));
+    }
+    // Back to UTF-8: the next paint draws the frame's own shapes again.
+    use_ascii_glyphs(renderer, false);
+    paint_now();
+    EXPECT_EQ(shown_character(terminal_cell(20, 0)), U'╔');
+}
+
 }  // namespace
 }  // namespace tolm

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -98,6 +99,19 @@ TEST_F(TerminalInput, OpenAndCloseSucceedOnATerminalAndFailElsewhere) {
     EXPECT_EQ(pc.keyboard.feed, nullptr);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
+}
+
+// A terminal that cannot move its cursor gets no escape sequence at all, only the refusal.
+TEST_F(TerminalInput, ATerminalWithoutCursorAddressingIsRefusedUntouched) {
+    open_pty();
+    setenv("TERM", "dumb", 1);
+    const Status refused = open_terminal(terminal, pc, input, slave);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(std::strstr(refused.message, "TERM=dumb"), nullptr) << refused.message;
+    EXPECT_EQ(pc.keyboard.feed, nullptr);
+    char byte = 0;
+    EXPECT_EQ(read(master, &byte, 1), -1);
+    EXPECT_EQ(errno, EAGAIN);
 }
 
 }  // namespace
