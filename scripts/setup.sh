@@ -8,6 +8,8 @@ packages=(
   ninja-build
   g++
   clang-format
+  clang-14
+  libclang-rt-14-dev
   googletest
   libgtest-dev
   libgmock-dev
