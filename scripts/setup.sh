@@ -8,6 +8,7 @@ packages=(
   ninja-build
   g++
   clang-format
+  clang
   clang-14
   libclang-rt-14-dev
   googletest
