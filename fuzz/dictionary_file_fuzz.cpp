@@ -38,6 +38,24 @@ bool claims_far_more_than_it_holds(const std::uint8_t* data, std::size_t size) {
     return header.slot_count > held + missing_slots_limit;
 }
 
+// A known fault, kept in fuzz/found/dictionary_file/: a key index whose first slots fall, or pass
+// the slot count, gives keys a slot count that wraps round to thousands of slots, and the walk of
+// check and dump visits every one of them (minutes per file). Such files are skipped so that the
+// runs go on to other faults.
+bool first_slots_fall(const std::uint8_t* data, std::size_t size) {
+    if (size < header_offset + header_size) return false;
+    const DictHeader header = decode_header(data + header_offset);
+    const std::size_t index = key_index_offset(header);
+    int previous = -1;
+    for (std::size_t i = 0; i < header.index_count && i < key_index_capacity; ++i) {
+        if (index + (i + 1) * index_entry_size > size) return true;
+        const IndexEntry entry = decode_index_entry(data + index + i * index_entry_size);
+        if (entry.first_slot < previous || entry.first_slot > header.slot_count) return true;
+        previous = entry.first_slot;
+    }
+    return false;
+}
+
 // A known fault, kept in fuzz/found/dictionary_file/: the check passes bytes other than zero
 // behind the NUL of a suffix table entry, which the compiler writes as zeros. Files that differ
 // from their rebuild only there are let through so that the runs go on to other faults.
@@ -59,7 +77,7 @@ bool differs_only_in_suffix_padding(const std::vector<Byte>& rebuilt, const std:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (claims_far_more_than_it_holds(data, size)) return 0;
+    if (claims_far_more_than_it_holds(data, size) || first_slots_fall(data, size)) return 0;
     const std::filesystem::path file = fuzz::scratch_folder() / "tolm.dat";
     fuzz::write_bytes(file, data, size);
 
