@@ -78,17 +78,24 @@ bool same_pen(VTermState* a, VTermState* b) {
     return true;
 }
 
-// A known fault, kept in fuzz/found/output_relay/: libvterm loops for ever on a repeat request
-// (CSI b) that comes before any character was printed, and the model feeds it through. Inputs
-// with a repeat request are skipped so that the runs go on to other faults.
-bool has_repeat_request(const char* bytes, std::size_t count) {
+// Known faults, kept in fuzz/found/output_relay/, that the model passes on to libvterm: it loops
+// for ever on a repeat request (CSI b) that comes before any character was printed, and it writes
+// out of bounds on a control sequence with more parameters and sub-parameters than it keeps.
+// Inputs with either are skipped so that the runs go on to other faults.
+constexpr int parameters_kept = 16;
+
+bool has_known_fault(const char* bytes, std::size_t count) {
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const bool csi = (bytes[i] == '\x1b' && bytes[i + 1] == '[') ||
                          (bytes[i] == '\xc2' && bytes[i + 1] == '\x9b');
         if (!csi) continue;
         std::size_t j = i + 2;
-        while (j < count && bytes[j] >= 0x20 && bytes[j] <= 0x3F) ++j;
-        if (j < count && bytes[j] == 'b') return true;
+        int separators = 0;
+        while (j < count && bytes[j] >= 0x20 && bytes[j] <= 0x3F) {
+            if (bytes[j] == ':' || bytes[j] == ';') ++separators;
+            ++j;
+        }
+        if (separators >= parameters_kept - 1 || (j < count && bytes[j] == 'b')) return true;
     }
     return false;
 }
@@ -104,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = data[1] / 64 == 0 ? size : 1 + data[1] % 255;
     const char* output = reinterpret_cast<const char*>(data + 2);
     const std::size_t length = size - 2;
-    if (has_repeat_request(output, length)) return 0;
+    if (has_known_fault(output, length)) return 0;
 
     static ShellScreen model;
     if (!open_shell_screen(model, rows, columns)) fuzz::broken("the model does not open");

@@ -48,7 +48,7 @@ for target in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ "$status" = failed ]; then
     failed=1
-    runs=$(grep -o '#[0-9]*' "$log" | tail -n 1 | tr -d '#' || true)
+    runs=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#' || true)
     grep -m 3 -E 'ERROR|tolm fuzz:|runtime error' "$log" | sed "s/^/  $name: /" >&2 || true
   fi
   summary+=("$(printf '%-20s %-7s %12s runs' "$target" "$status" "${runs:-?}")")
