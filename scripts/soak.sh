@@ -52,9 +52,11 @@ python3 - "$work" "$output_mb" "$paste_mb" <<'PY'
 import sys
 work, output_mb, paste_mb = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 def lines(tag, size):
-    out, n = [], 0
-    while sum(map(len, out)) < size:
-        out.append(f"{tag} {n:08d} " + "".join(chr(33 + (n * 7 + i) % 94) for i in range(60)) + "\n")
+    out, n, length = [], 0, 0
+    while length < size:
+        line = f"{tag} {n:08d} " + "".join(chr(33 + (n * 7 + i) % 94) for i in range(60)) + "\n"
+        out.append(line)
+        length += len(line)
         n += 1
     return "".join(out).encode()[:size - 1] + b"\n"
 for i in range(output_mb):
