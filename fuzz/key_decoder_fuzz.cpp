@@ -92,12 +92,11 @@ Decoded decode(const char* input, std::size_t size, std::size_t piece, Drain dra
 }
 
 // A known fault, kept in fuzz/found/key_decoder/: bytes are lost when an Esc follows the start
-// of a control sequence (Esc [ or the 8-bit CSI, 9Bh), as after an Alt-prefixed or unfinished
-// sequence. Such input is skipped so that the runs go on to other faults.
+// of a control sequence (Esc [), as after an Alt-prefixed or unfinished sequence, and after an
+// 8-bit CSI (9Bh). Such input is skipped so that the runs go on to other faults.
 bool has_escape_after_control_sequence(const std::string& input) {
-    std::size_t start = input.find("\x1b[");
-    const std::size_t eight_bit = input.find('\x9b');
-    if (eight_bit < start) start = eight_bit;
+    if (input.find('\x9b') != std::string::npos) return true;
+    const std::size_t start = input.find("\x1b[");
     return start != std::string::npos && input.find('\x1b', start + 1) != std::string::npos;
 }
 

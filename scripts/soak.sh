@@ -91,7 +91,7 @@ PY
     wait_until "the look-up in pop-up $popup_count" shows "to go on foot"
     tmux send-keys -t main Escape
     wait_until "the shell back after pop-up $popup_count" bash -c \
-      "! tmux -L '$socket' -f /dev/null capture-pane -p -t main | grep -qF '**  TOLM  5.0  **'"
+      "! tmux -L '$socket' -f /dev/null capture-pane -p -t main | grep -qF 'EXIT TOLM'"
     popup_count=$((popup_count + 1))
   fi
   if [ $((i % 10)) -eq 9 ]; then
