@@ -27,8 +27,11 @@ finish() {
 }
 trap finish EXIT
 
+# Keeps what was compared in BUILD_DIR/soak-failure for a look afterwards.
 fail() {
   echo "soak: FAILED: $*" >&2
+  mkdir -p "$build/soak-failure"
+  cp "$work"/captured "$work"/pasted.txt "$build/soak-failure/" 2>/dev/null || true
   tmux capture-pane -p -t main >&2 || true
   exit 1
 }
@@ -77,7 +80,9 @@ for ((i = 0; i < output_mb; i++)); do
   tmux send-keys -t main "cat piece-$i; echo piece-done-$i" Enter
   wait_until "piece $i" shows "piece-done-$i"
   tmux pipe-pane -t main
-  python3 - "$work/piece-$i" "$work/captured" <<'PY' || fail "piece $i did not reach the terminal byte for byte"
+  python3 - "$work/piece-$i" "$work/captured" <<'PY' ||
+    { cp "$work/piece-$i" "$build/soak-failure-piece" 2>/dev/null || true
+      fail "piece $i did not reach the terminal byte for byte"; }
 import sys
 piece, captured = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
 # The terminal turns LF into CR LF on the way out.
