@@ -81,7 +81,7 @@ for ((i = 0; i < output_mb; i++)); do
   wait_until "piece $i" shows "piece-done-$i"
   tmux pipe-pane -t main
   python3 - "$work/piece-$i" "$work/captured" <<'PY' ||
-    { cp "$work/piece-$i" "$build/soak-failure-piece" 2>/dev/null || true
+    { mkdir -p "$build/soak-failure" && cp "$work/piece-$i" "$build/soak-failure/" || true
       fail "piece $i did not reach the terminal byte for byte"; }
 import sys
 piece, captured = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
