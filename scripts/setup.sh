@@ -8,6 +8,9 @@ packages=(
   ninja-build
   g++
   clang-format
+  clang
+  clang-14
+  libclang-rt-14-dev
   googletest
   libgtest-dev
   libgmock-dev

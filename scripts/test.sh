@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs all tests twice: in a normal build and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Also checks that all code follows .clang-format
-# and that no include points from a lower layer to a higher one.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target for a few seconds.
+# Also checks that all code follows .clang-format and that no include points from a lower layer to
+# a higher one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,3 +16,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON -DTOLM_DEFAULT_DICTIONARY=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+# A short run of every fuzz target over its seeds (scripts/fuzz.sh runs them longer). Faults it
+# meets are reported, not failed on, while those kept in fuzz/found are being mended.
+FUZZ_KEEP_GOING=1 scripts/fuzz.sh 8
