@@ -16,6 +16,15 @@ namespace tolm {
 
 namespace {
 
+// Suffixes and glosses are printable ASCII: anything else would act on a terminal showing it.
+bool printable(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte > 0x7E) return false;
+    }
+    return true;
+}
+
 struct IndexFault {
     std::string what;
     int count = 0;
@@ -106,6 +115,12 @@ struct Checker {
                     continue;
                 }
                 const char* text = file.db->suffix_table.entries[position];
+                if (!printable(text)) {
+                    fault(where,
+                          "suffix " + std::to_string(position) +
+                              " holds a byte that is not printable ASCII: " + shown_text(text));
+                    continue;
+                }
                 if (text[0] != '.') continue;
                 const int n = std::atoi(text + 1);
                 if (n < 1 || n > supermod_count) {
@@ -154,13 +169,8 @@ struct Checker {
         copy_text(scratch.gloss_text, gloss);
         expand_phrases(gloss, sizeof gloss);
         const int length = static_cast<int>(std::strlen(gloss));
-        for (int k = 0; k < length; ++k) {
-            const auto byte = static_cast<unsigned char>(gloss[k]);
-            if (byte < 0x20 || byte > 0x7E) {
-                fault(where,
-                      "gloss holds a byte that is not printable ASCII: " + shown_text(gloss));
-                break;
-            }
+        if (!printable(gloss)) {
+            fault(where, "gloss holds a byte that is not printable ASCII: " + shown_text(gloss));
         }
         const int p = scratch.gloss_break;
         if (length >= static_cast<int>(gloss_text_size)) {

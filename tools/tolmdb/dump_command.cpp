@@ -56,7 +56,9 @@ int run_dump(const std::string& path) {
             ++damaged;
             std::cerr << "tolmdb dump: entry at slot " << v.slot
                       << " holds a byte the source cannot hold: " << shown_text(head) << " / "
-                      << shown_text(scratch.gloss_text) << '\n';
+                      << shown_text(scratch.gloss_text) << " /";
+            for (const std::string& form : forms) std::cerr << ' ' << shown_text(form);
+            std::cerr << '\n';
             return;
         }
         write_source_line(std::cout, head, scratch.gloss_text, forms);
