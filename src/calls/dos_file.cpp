@@ -35,7 +35,7 @@ std::int16_t dos_open(Pc& pc, const char* dos_path) {
 }
 
 std::int32_t dos_seek(Pc& pc, std::int16_t handle, std::int32_t offset, int origin) {
-    if (origin != 0 && origin != 1) return -1;
+    if (origin < 0 || origin > 2) return -1;
     CpuRegisters registers = dos_call(dos_function::seek, static_cast<std::uint8_t>(origin));
     const auto distance = static_cast<std::uint32_t>(offset);
     registers.bx = static_cast<std::uint16_t>(handle);

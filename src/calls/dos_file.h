@@ -14,8 +14,8 @@ struct Pc;
 // Opens a file for reading (INT 21h 3Dh, AL=0); returns the handle, or -1.
 std::int16_t dos_open(Pc& pc, const char* dos_path);
 
-// Moves the file position (INT 21h 42h), origin 0 from the start, 1 from the current position;
-// returns the new position, or -1.
+// Moves the file position (INT 21h 42h), origin 0 from the start, 1 from the current position,
+// 2 from the end; returns the new position, or -1.
 std::int32_t dos_seek(Pc& pc, std::int16_t handle, std::int32_t offset, int origin);
 
 // Reads up to count bytes into buffer (INT 21h 3Fh); returns the number read (0 at end of file),

@@ -28,6 +28,7 @@ LoadResult load_database(Database& db, FileService& files, const char* path) {
     std::memset(&db.dict_header, 0, sizeof db.dict_header);
     std::memset(&db.suffix_table, 0, sizeof db.suffix_table);
     std::memset(db.key_index, 0, sizeof db.key_index);
+    db.file_slot_count = 0;
 
     const std::int16_t handle = files.open(path);
     if (handle < 0) return LoadResult::not_found;
@@ -52,8 +53,30 @@ LoadResult load_database(Database& db, FileService& files, const char* path) {
     for (std::size_t i = 0; i < h.index_count; ++i) {
         db.key_index[i] = decode_index_entry(index + index_entry_size * i);
     }
+    const std::int32_t end = files.seek(handle, 0, 2);
+    if (end < 0) {
+        // A size that cannot be told leaves the header's count as the bound.
+        db.file_slot_count = h.slot_count;
+    } else {
+        const std::int64_t slot_bytes =
+            static_cast<std::int64_t>(end) - static_cast<std::int64_t>(slot_area_offset(h));
+        const std::int64_t slots =
+            slot_bytes < 0 ? 0 : slot_bytes / static_cast<std::int64_t>(slot_size);
+        db.file_slot_count = static_cast<std::uint16_t>(slots > 0xFFFF ? 0xFFFF : slots);
+    }
     files.close(handle);
     return LoadResult::loaded;
+}
+
+bool index_in_shape(const Database& db) {
+    const DictHeader& h = db.dict_header;
+    if (h.slot_count > db.file_slot_count) return false;
+    for (std::size_t i = 0; i < h.index_count; ++i) {
+        const std::uint16_t first = db.key_index[i].first_slot;
+        if (first >= h.slot_count) return false;
+        if (i > 0 && first <= db.key_index[i - 1].first_slot) return false;
+    }
+    return true;
 }
 
 std::int16_t find_key(const Database& db, SoundKey key, std::int16_t count) {
@@ -75,9 +98,12 @@ std::int16_t find_key(const Database& db, SoundKey key, std::int16_t count) {
 
 std::uint16_t key_slot_count(const Database& db, std::int16_t i) {
     const DictHeader& h = db.dict_header;
-    const std::uint16_t first = db.key_index[i].first_slot;
-    const std::uint16_t end = i < h.index_count - 1 ? db.key_index[i + 1].first_slot : h.slot_count;
-    return static_cast<std::uint16_t>(end - first);
+    const std::uint32_t first = db.key_index[i].first_slot;
+    std::uint32_t end = i < h.index_count - 1 ? db.key_index[i + 1].first_slot : h.slot_count;
+    // In 32 bits and bounded by the file: a falling index would otherwise wrap to thousands of
+    // slots.
+    if (end > db.file_slot_count) end = db.file_slot_count;
+    return static_cast<std::uint16_t>(end > first ? end - first : 0);
 }
 
 std::uint16_t read_slots(Database& db, FileService& files, SoundKey key, Byte* dest,

@@ -24,6 +24,8 @@ struct Database {
     DictHeader dict_header;
     SuffixTable suffix_table;
     IndexEntry key_index[key_index_capacity];
+    // Whole slots the file really holds behind its tables (at most 65535): no walk goes past them.
+    std::uint16_t file_slot_count = 0;
     std::int16_t database_handle = -1;
 };
 
@@ -33,14 +35,20 @@ enum class LoadResult {
     too_large,  // its counts do not fit the in-memory tables; nothing usable was loaded
 };
 
-// Opens path, reads the header, the suffix table and the key index into db, and closes it. The
-// tables are zeroed first, so a short file leaves zeros. Counts beyond the tables are refused.
+// Opens path, reads the header, the suffix table and the key index into db, notes how many slots
+// the file holds, and closes it. The tables are zeroed first, so a short file leaves zeros. Counts
+// beyond the tables are refused.
 LoadResult load_database(Database& db, FileService& files, const char* path);
+
+// Whether the loaded key index fits its file: first slots rising, each below the slot count, and
+// every slot the header counts present in the file. A file that fails gives wrong answers.
+bool index_in_shape(const Database& db);
 
 // Position (0..count-1) of the key index record for key, or -1.
 std::int16_t find_key(const Database& db, SoundKey key, std::int16_t count);
 
-// Number of slots filed under the record at position i.
+// Number of slots filed under the record at position i; 0 where the index falls or runs past the
+// end of the file.
 std::uint16_t key_slot_count(const Database& db, std::int16_t i);
 
 // Reads the slots filed under key (at most budget) from the open database_handle into dest,

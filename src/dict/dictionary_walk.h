@@ -22,8 +22,13 @@ struct DictionaryFile {
     ~DictionaryFile();
 };
 
-// Loads the tables of path and opens it for reading slots. Returns an empty text, or why not.
+// Loads the tables of path and opens it for reading slots. Returns an empty text, or why not
+// (missing, not a regular file, counts beyond the tables).
 std::string open_dictionary(const std::string& path, DictionaryFile& file);
+
+// Why tolm would refuse the opened file at start: another format version, or a key index that
+// does not fit the file, in tolm's words. Returns an empty text when it would take it.
+std::string dictionary_refusal(const std::string& path, const DictionaryFile& file);
 
 // One entry met by the walk.
 struct EntryVisit {
@@ -35,8 +40,9 @@ struct EntryVisit {
     bool overruns_key;  // its size reaches past the slots of its key
 };
 
-// Calls visit for every entry, key by key. Slots that begin with a header digit where an entry
-// should begin are reported to orphan (key position, slot number).
+// Calls visit for every entry, key by key, each slot of the file at most once. Slots that begin
+// with a header digit where an entry should begin are reported to orphan (key position, slot
+// number).
 void for_each_entry(DictionaryFile& file, const std::function<void(const EntryVisit&)>& visit,
                     const std::function<void(int, int)>& orphan = nullptr);
 

@@ -1,14 +1,17 @@
 #include "dict/host_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolm {
 
 std::int16_t HostFiles::open(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO cannot hang the open; it is refused below.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
-    if (fd > 32767) {
+    struct stat status {};
+    if (fd > 32767 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return -1;
     }
@@ -16,7 +19,10 @@ std::int16_t HostFiles::open(const char* path) {
 }
 
 std::int32_t HostFiles::seek(std::int16_t handle, std::int32_t offset, int origin) {
-    const off_t at = ::lseek(handle, offset, origin == 0 ? SEEK_SET : SEEK_CUR);
+    const off_t at = ::lseek(handle, offset,
+                             origin == 0   ? SEEK_SET
+                             : origin == 1 ? SEEK_CUR
+                                           : SEEK_END);
     return at < 0 || at > INT32_MAX ? -1 : static_cast<std::int32_t>(at);
 }
 

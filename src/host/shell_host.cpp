@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/code_page_437.h"
 #include "host/resident_link.h"
 #include "host/shell_process.h"
 #include "host/shell_screen.h"
@@ -20,7 +21,6 @@
 #include "pc/bios_requests.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
-#include "terminal/code_page_437.h"
 #include "terminal/fd_write.h"
 #include "terminal/input_pump.h"
 #include "terminal/renderer.h"

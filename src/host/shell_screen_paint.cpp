@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "terminal/code_page_437.h"
+#include "base/code_page_437.h"
 
 namespace tolm {
 

@@ -1,8 +1,8 @@
 #include "host/shell_screen_video.h"
 
+#include "base/code_page_437.h"
 #include "pc/bios_video.h"
 #include "terminal/cga_colours.h"
-#include "terminal/code_page_437.h"
 
 namespace tolm {
 

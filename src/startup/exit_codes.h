@@ -5,7 +5,7 @@ namespace tolm {
 
 // After a session, or when a copy is already resident.
 inline constexpr int exit_normal = 0;
-// A damaged database was met during a session.
+// A damaged database was met during a session, or its key index does not fit the file at start.
 inline constexpr int exit_damaged_database = 1;
 // The memory check found no room for the data segment and the stack.
 inline constexpr int exit_not_enough_memory = 2;

@@ -124,6 +124,13 @@ int load_and_check(Pc& pc, ProgramState& program) {
         console_write(pc, versions);
         return exit_database_unusable;
     }
+    if (!index_in_shape(db)) {
+        // A truncated or rearranged file would show wrong or empty results without a word.
+        console_write(pc, "\n ERROR- ");
+        console_write(pc, db.database_path);
+        console_write(pc, " is damaged: its key index does not fit the file.\n");
+        return exit_damaged_database;
+    }
     return exit_normal;
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/code_page_437.h"
 #include "pc/us_keyboard.h"
-#include "terminal/code_page_437.h"
 
 namespace tolm {
 

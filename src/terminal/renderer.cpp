@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/code_page_437.h"
 #include "pc/pc.h"
 #include "terminal/cga_colours.h"
-#include "terminal/code_page_437.h"
 
 namespace tolm {
 

@@ -50,6 +50,13 @@ SessionEnd entry_loop(Display& d) {
     }
 }
 
+// The word and reference come from the file: a byte a terminal could take as a command is shown
+// as '?'.
+char harmless_character(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F ? c : '?';
+}
+
 }  // namespace
 
 SessionEnd run_session(Pc& pc, ProgramState& program) {
@@ -95,9 +102,15 @@ std::int16_t bios_video_mode(Pc& pc) {
 }
 
 void report_damaged_supermod(Pc& pc, const LookupState& state) {
-    const char reference[] = {' ', state.supermod_fault_char, '\0'};
+    char base[sizeof state.supermod_fault_base];
+    std::size_t n = 0;
+    for (; n + 1 < sizeof base && state.supermod_fault_base[n] != '\0'; ++n) {
+        base[n] = harmless_character(state.supermod_fault_base[n]);
+    }
+    base[n] = '\0';
+    const char reference[] = {' ', harmless_character(state.supermod_fault_char), '\0'};
     console_write(pc, "\nError in SuperMod ");
-    console_write(pc, state.supermod_fault_base);
+    console_write(pc, base);
     console_write(pc, reference);
 }
 

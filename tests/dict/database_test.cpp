@@ -193,5 +193,43 @@ TEST_F(DatabaseTest, DamagedFiles) {
     EXPECT_EQ(load_database(*db, files, path.c_str()), LoadResult::not_found);
 }
 
+// The key index against its file: the shape tolm refuses at start, and the slot counts a walk
+// takes from it, never more than the file holds.
+TEST_F(DatabaseTest, IndexShapeAndSlotCountsFollowTheFile) {
+    struct Case {
+        const char* what;
+        std::vector<IndexEntry> index;
+        std::uint16_t slot_count;
+        std::size_t cut_slots;  // slots left out of the end of the file
+        bool in_shape;
+        std::vector<std::uint16_t> counts;
+    };
+    const Case cases[] = {
+        {"whole", {{100, 0}, {400, 2}}, 3, 0, true, {2, 1}},
+        {"falling first slots", {{100, 2}, {400, 1}, {500, 0}}, 3, 0, false, {0, 0, 3}},
+        {"equal first slots", {{100, 1}, {400, 1}}, 3, 0, false, {0, 2}},
+        {"first slot past the count", {{100, 0}, {400, 3}}, 3, 0, false, {3, 0}},
+        {"file cut short", {{100, 0}, {400, 2}}, 3, 2, false, {1, 0}},
+        {"count far past the file", {{100, 0}, {400, 2}}, 65000, 0, false, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        FileShape shape;
+        shape.index = c.index;
+        shape.slot_count = c.slot_count < 10 ? c.slot_count : 3;
+        std::vector<Byte> bytes = make_file(shape);
+        write_word(&bytes[slot_count_offset], c.slot_count);
+        bytes.resize(bytes.size() - slot_size * c.cut_slots);
+        ASSERT_EQ(load(bytes), LoadResult::loaded) << c.what;
+        EXPECT_EQ(index_in_shape(*db), c.in_shape) << c.what;
+        std::vector<std::uint16_t> counts;
+        for (std::size_t i = 0; i < c.index.size(); ++i) {
+            counts.push_back(key_slot_count(*db, static_cast<std::int16_t>(i)));
+        }
+        EXPECT_EQ(counts, c.counts) << c.what;
+        files.close(db->database_handle);
+        db->database_handle = -1;
+    }
+}
+
 }  // namespace
 }  // namespace tolm

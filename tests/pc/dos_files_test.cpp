@@ -161,7 +161,8 @@ TEST_F(DosFiles, FailuresSetTheCarryFlagAndTheDosErrorCode) {
         EXPECT_EQ(call(0x3E00, bad).ax, dos_invalid_handle);
         EXPECT_EQ(call(0x4200, bad).ax, dos_invalid_handle);
     }
-    EXPECT_EQ(dos_seek(pc, handle, 0, 2), -1);
+    EXPECT_EQ(dos_seek(pc, handle, 0, 2), 1000);  // from the end: the file's size
+    EXPECT_EQ(dos_seek(pc, handle, 0, 3), -1);
 }
 
 TEST_F(DosFiles, APathWithoutItsNulWithinTheDosLimitIsRefused) {

@@ -6,6 +6,7 @@
 
 #include "host/resident_link.h"
 #include "pc/interrupts.h"
+#include "startup/exit_codes.h"
 #include "startup_fixture.h"
 #include "support/case_names.h"
 
@@ -180,6 +181,32 @@ TEST_F(StartupTest, ADirectoryTooLongIsRefused) {
     const std::string fits = "\\" + std::string(38, 'd');
     EXPECT_EQ(start({fits.c_str()}), 3);
     EXPECT_EQ(console, "\r\n ** ERROR- " + fits + "\\tolm.dat not found.\r\n");
+}
+
+// A cut or rearranged file would show wrong or empty results: it is refused before a session.
+TEST_F(StartupTest, AKeyIndexThatDoesNotFitTheFileIsRefusedAsDamaged) {
+    const std::vector<Byte> good = compile({"walk\tto go on foot\twalks", "cat\ta pet\tcats"});
+    const std::size_t index = key_index_offset(decode_header(good.data() + header_offset));
+    struct Case {
+        const char* folder;
+        std::vector<Byte> bytes;
+    };
+    std::vector<Byte> cut = good;
+    cut.resize(cut.size() - slot_size);
+    std::vector<Byte> falling = good;
+    write_word(falling.data() + index + index_entry_size + 2, 0);  // the second key's first slot
+    for (const Case& c : {Case{"cut", cut}, Case{"falling", falling}}) {
+        std::filesystem::create_directories(root / "share" / c.folder);
+        write_file(root / "share" / c.folder / "tolm.dat", c.bytes);
+        console.clear();
+        sessions = 0;
+        const std::string folder = std::string("\\") + c.folder;
+        EXPECT_EQ(start({folder.c_str()}), exit_damaged_database) << c.folder;
+        EXPECT_EQ(console, "\r\n ERROR- " + folder +
+                               "\\tolm.dat is damaged: its key index does not fit the file.\r\n")
+            << c.folder;
+        EXPECT_EQ(sessions, 0) << c.folder;
+    }
 }
 
 TEST_F(StartupTest, MemoryCheck) {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "base/code_page_437.h"
 #include "pc/bios_video.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
 #include "terminal/cga_colours.h"
-#include "terminal/code_page_437.h"
 
 namespace tolm {
 namespace {

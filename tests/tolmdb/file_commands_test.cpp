@@ -123,7 +123,8 @@ TEST(FileCommands, CheckHoldsTheFileToWhatBuildTakes) {
         {"high byte in a form", suffix_offset(good, "ice"),
          "i\xe9"
          "e",
-         "build would refuse it: form \"mi\xe9"
+         // shown as the PC's character for E9h, in UTF-8
+         "build would refuse it: form \"mi\xce\x98"
          "e\" is not a word"},
         {"capital in a form", suffix_offset(good, "aught"), "augHt",
          "build would refuse it: no capitalisation class"},

@@ -10,6 +10,7 @@
 #include "calls/program_data.h"
 #include "calls/screen.h"
 #include "pc/interrupts.h"
+#include "phonetic/text.h"
 #include "window/session_fixture.h"
 #include "window/window_picture.h"
 
@@ -147,6 +148,31 @@ TEST_F(SessionLoop, ADamagedSuperModReferenceEndsTheSessionWithTheScreenPutBack)
     console.attach(pc);
     report_damaged_supermod(pc, program.lookup);
     EXPECT_EQ(console.text, "\r\nError in SuperMod walk 9");
+}
+
+// The word and reference come from the file: bytes a terminal takes as commands do not reach it.
+TEST_F(SessionLoop, TheSuperModMessageShowsControlBytesAsQuestionMarks) {
+    struct Case {
+        const char* base;
+        char reference;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"walk", '9', "walk 9"},
+        {"wa\x1b[2Jlk", '\x1b', "wa?[2Jlk ?"},
+        {"\x1b"
+         "c\x9b"
+         "1m",
+         '\x7f', "?c?1m ?"},
+    };
+    for (const Case& c : cases) {
+        copy_text(c.base, program.lookup.supermod_fault_base);
+        program.lookup.supermod_fault_char = c.reference;
+        Console console;
+        console.attach(pc);
+        report_damaged_supermod(pc, program.lookup);
+        EXPECT_EQ(console.text, std::string("\r\nError in SuperMod ") + c.shown) << c.shown;
+    }
 }
 
 TEST_F(SessionLoop, BrowseKeysDoNothingBeforeALookUpAndAfterOneThatFoundNothing) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/code_page_437.h"
+#include "base/code_page_437.h"
 #include "window/key_script.h"
 
 namespace tolm {

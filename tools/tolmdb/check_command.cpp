@@ -7,6 +7,7 @@
 #include "dict/phrase_codes.h"
 #include "dict/prefix_codes.h"
 #include "dict/source.h"
+#include "display_text.h"
 #include "file_commands.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
@@ -15,6 +16,25 @@
 namespace tolm {
 
 namespace {
+
+// Suffixes and glosses are printable ASCII: anything else would act on a terminal showing it.
+bool printable(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte > 0x7E) return false;
+    }
+    return true;
+}
+
+struct IndexFault {
+    std::string what;
+    int count = 0;
+    SoundKey first_key = 0;
+
+    void add(SoundKey key) {
+        if (count++ == 0) first_key = key;
+    }
+};
 
 struct Checker {
     DictionaryFile& file;
@@ -40,15 +60,22 @@ struct Checker {
         const IndexEntry* index = file.db->key_index;
         if (h.index_count == 0 && h.slot_count != 0) fault("index", "slots but no keys");
         if (h.index_count > 0 && index[0].first_slot != 0) fault("index", "slot 0 under no key");
+        // Each kind of index damage once, at its first key: a damaged index can repeat it at
+        // every key.
+        IndexFault unsorted{"keys not sorted or not unique"};
+        IndexFault falling{"first slot does not rise"};
+        IndexFault beyond{"first slot beyond the slot count"};
         for (int i = 0; i < h.index_count; ++i) {
-            const std::string where = "key " + std::to_string(index[i].key);
-            if (i > 0 && index[i].key <= index[i - 1].key)
-                fault(where, "keys not sorted or not unique");
-            if (i > 0 && index[i].first_slot <= index[i - 1].first_slot) {
-                fault(where, "first slot does not rise");
-            }
-            if (index[i].first_slot >= h.slot_count)
-                fault(where, "first slot beyond the slot count");
+            if (i > 0 && index[i].key <= index[i - 1].key) unsorted.add(index[i].key);
+            if (i > 0 && index[i].first_slot <= index[i - 1].first_slot) falling.add(index[i].key);
+            if (index[i].first_slot >= h.slot_count) beyond.add(index[i].key);
+        }
+        for (const IndexFault* f : {&unsorted, &falling, &beyond}) {
+            if (f->count == 0) continue;
+            fault(
+                "key " + std::to_string(f->first_key),
+                f->what + (f->count > 1 ? " (and at " + std::to_string(f->count - 1) + " more keys)"
+                                        : std::string()));
         }
     }
 
@@ -89,10 +116,16 @@ struct Checker {
                     continue;
                 }
                 const char* text = file.db->suffix_table.entries[position];
+                if (!printable(text)) {
+                    fault(where,
+                          "suffix " + std::to_string(position) +
+                              " holds a byte that is not printable ASCII: " + shown_text(text));
+                    continue;
+                }
                 if (text[0] != '.') continue;
                 const int n = std::atoi(text + 1);
                 if (n < 1 || n > supermod_count) {
-                    fault(where, std::string("damaged SuperMod reference ") + text);
+                    fault(where, "damaged SuperMod reference " + shown_text(text));
                 } else if (mode == mode_double_last) {
                     fault(where, "SuperMod reference under mode 5");
                 }
@@ -105,7 +138,7 @@ struct Checker {
         static EntryScratch scratch;
         const char* word = reinterpret_cast<const char*>(v.entry);
         const std::string where = "slot " + std::to_string(v.slot) + " (" +
-                                  std::string(word, strnlen(word, slot_size)) + ")";
+                                  shown_text(std::string(word, strnlen(word, slot_size))) + ")";
         if (v.overruns_key) fault(where, "entry reaches past the slots of its key");
         if (strnlen(word, slot_size) == slot_size)
             return fault(where, "word has no end in its first slot");
@@ -121,7 +154,7 @@ struct Checker {
         expand_entry(scratch, file.db->suffix_table, v.entry, FormDisplay::matching);
         if (scratch.forms_cut) fault(where, "forms do not fit the form list");
         if (scratch.bad_supermod[0] != '\0') {
-            fault(where, std::string("damaged SuperMod reference ") + scratch.bad_supermod);
+            fault(where, "damaged SuperMod reference " + shown_text(scratch.bad_supermod));
         }
 
         PhoneticCode consonant;
@@ -137,6 +170,9 @@ struct Checker {
         copy_text(scratch.gloss_text, gloss);
         expand_phrases(gloss, sizeof gloss);
         const int length = static_cast<int>(std::strlen(gloss));
+        if (!printable(gloss)) {
+            fault(where, "gloss holds a byte that is not printable ASCII: " + shown_text(gloss));
+        }
         const int p = scratch.gloss_break;
         if (length >= static_cast<int>(gloss_text_size)) {
             fault(where, "gloss longer than 101 characters");
@@ -166,9 +202,10 @@ struct Checker {
 
         EntryPlan plan;
         const std::string reason = plan_entry(source, plan);
-        if (!reason.empty()) return fault(where, "build would refuse it: " + reason);
+        if (!reason.empty()) return fault(where, "build would refuse it: " + shown_text(reason));
         if (plan.coded != word) {
-            fault(where, "build would store \"" + source.head + "\" as \"" + plan.coded + "\"");
+            fault(where, "build would store \"" + shown_text(source.head) + "\" as \"" +
+                             shown_text(plan.coded) + "\"");
         }
         if (plan.forms.size() != source.forms.size()) {
             fault(where, "forms repeat the word or one another");

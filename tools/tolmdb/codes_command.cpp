@@ -47,7 +47,7 @@ CodeChain code_chain(const std::string& word) {
 
 void print_json(const std::string& word, const CodeChain& c) {
     nlohmann::ordered_json out;
-    out["word"] = word;
+    out["word"] = utf8_text(word);
     out["coded"] = hex_text(c.coded);
     out["full"] = hex_text(c.first.full);
     out["consonant"] = hex_text(c.first.consonant);
@@ -61,11 +61,11 @@ void print_json(const std::string& word, const CodeChain& c) {
         respell["key"] = c.second.key;
     }
     out["respell"] = respell;
-    std::cout << out.dump() << '\n';
+    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 void print_readable(const std::string& word, const CodeChain& c) {
-    std::cout << word << ": coded " << readable_text(c.coded) << ", full "
+    std::cout << shown_text(word) << ": coded " << readable_text(c.coded) << ", full "
               << readable_text(c.first.full) << ", consonant " << readable_text(c.first.consonant)
               << ", key " << c.first.key << '\n';
     if (c.count == 0) {
@@ -81,7 +81,7 @@ void print_readable(const std::string& word, const CodeChain& c) {
 bool answer(std::string word, bool json) {
     const std::string refused = take_typed_word(word);
     if (!refused.empty()) {
-        std::cerr << "tolmdb codes: \"" << word << "\": " << refused << '\n';
+        std::cerr << "tolmdb codes: \"" << shown_text(word) << "\": " << refused << '\n';
         return false;
     }
     const CodeChain chain = code_chain(word);

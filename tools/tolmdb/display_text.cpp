@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/code_page_437.h"
 #include "dict/prefix_codes.h"
 #include "phonetic/symbols.h"
 
@@ -18,6 +19,11 @@ void append_byte(std::string& out, char c) {
     char hex[5];
     std::snprintf(hex, sizeof hex, "\\x%02x", byte);
     out += hex;
+}
+
+void append_pc_character(std::string& out, unsigned char byte) {
+    char utf8[4];
+    out.append(utf8, encode_utf8(code_page_437[byte], utf8));
 }
 
 const char* lead_name(char c) {
@@ -39,6 +45,32 @@ std::string readable_text(const char* text) {
         append_byte(out, *text);
     }
     for (const char* c = text + 1; *c != '\0'; ++c) append_byte(out, *c);
+    return out;
+}
+
+std::string shown_text(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            append_pc_character(out, byte);
+        } else {
+            append_byte(out, c);
+        }
+    }
+    return out;
+}
+
+std::string utf8_text(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            append_pc_character(out, byte);
+        } else {
+            out += c;
+        }
+    }
     return out;
 }
 

@@ -4,13 +4,28 @@
 #include "dict/entry.h"
 #include "dict/phrase_codes.h"
 #include "dict/source.h"
+#include "display_text.h"
 #include "file_commands.h"
 
 namespace tolm {
 
+namespace {
+
+// A text the source format holds as written: printable ASCII without the field separators.
+bool source_can_hold(const std::string& text, bool is_form) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || (is_form && c == '|')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int run_dump(const std::string& path) {
     DictionaryFile file;
-    const std::string error = open_dictionary(path, file);
+    std::string error = open_dictionary(path, file);
+    if (error.empty()) error = dictionary_refusal(path, file);
     if (!error.empty()) {
         std::cerr << "tolmdb dump: " << error << '\n';
         return 2;
@@ -23,7 +38,7 @@ int run_dump(const std::string& path) {
             ++damaged;
             std::cerr << "tolmdb dump: damaged entry at slot " << v.slot
                       << (scratch.bad_supermod[0] != '\0' ? ": SuperMod reference " : ": forms cut")
-                      << scratch.bad_supermod << '\n';
+                      << shown_text(scratch.bad_supermod) << '\n';
         }
         std::vector<std::string> forms;
         const char* p = scratch.form_list;
@@ -32,6 +47,20 @@ int run_dump(const std::string& path) {
         expand_phrases(scratch.gloss_text, sizeof scratch.gloss_text);
         const std::string head = forms.front();
         forms.erase(forms.begin());
+        bool writable = source_can_hold(head, true) && !head.empty() && head[0] != '#' &&
+                        source_can_hold(scratch.gloss_text, false);
+        for (const std::string& form : forms) writable &= source_can_hold(form, true);
+        if (!writable) {
+            // Written out, such an entry would not read back as it is stored, and its bytes could
+            // act on the terminal: it is named, shown safely, and left out.
+            ++damaged;
+            std::cerr << "tolmdb dump: entry at slot " << v.slot
+                      << " holds a byte the source cannot hold: " << shown_text(head) << " / "
+                      << shown_text(scratch.gloss_text) << " /";
+            for (const std::string& form : forms) std::cerr << ' ' << shown_text(form);
+            std::cerr << '\n';
+            return;
+        }
         write_source_line(std::cout, head, scratch.gloss_text, forms);
     });
     return damaged == 0 ? 0 : 1;

@@ -44,18 +44,25 @@ std::vector<std::string> display_forms(const Session& s) {
     return forms;
 }
 
+// The texts of a JSON line in UTF-8; a byte the writer still cannot take is replaced, never thrown.
+std::vector<std::string> utf8_texts(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (const std::string& text : texts) out.push_back(utf8_text(text));
+    return out;
+}
+
 void print_json(const std::string& word, const Session& s) {
     const LookupState& st = s.state;
     nlohmann::ordered_json out;
-    out["word"] = word;
+    out["word"] = utf8_text(word);
     out["match"] = match_name(st.match_state);
     out["marker"] = match_marker(st.match_state);
     if (st.match_state != match_none) {
         const std::vector<std::string> forms = display_forms(s);
-        out["chosen"] = st.chosen_form;
-        out["head"] = forms.empty() ? "" : forms[0];
-        out["forms"] = forms;
-        out["gloss"] = s.entry.gloss_text;
+        out["chosen"] = utf8_text(st.chosen_form);
+        out["head"] = forms.empty() ? "" : utf8_text(forms[0]);
+        out["forms"] = utf8_texts(forms);
+        out["gloss"] = utf8_text(s.entry.gloss_text);
         out["gloss_break"] = s.entry.gloss_break;
     }
     out["key"] = st.sound_key;
@@ -65,36 +72,38 @@ void print_json(const std::string& word, const Session& s) {
         out["slot"] = st.selected_slot;
         out["form"] = st.selected_form;
     }
-    std::cout << out.dump() << '\n';
+    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 // The result as the window lays it out: marker and chosen form, head word, the gloss on its
 // two lines, the other forms one a line.
 void print_readable(const std::string& word, const Session& s) {
     const LookupState& st = s.state;
-    std::cout << word << '\n' << "  " << match_marker(st.match_state);
+    std::cout << shown_text(word) << '\n' << "  " << match_marker(st.match_state);
     if (st.match_state == match_none) {
         std::cout << "  not found\n";
         return;
     }
-    std::cout << "  " << st.chosen_form << '\n';
+    std::cout << "  " << shown_text(st.chosen_form) << '\n';
     const std::vector<std::string> forms = display_forms(s);
-    std::cout << "  " << forms[0] << '\n';
+    std::cout << "  " << shown_text(forms[0]) << '\n';
     const std::string gloss = s.entry.gloss_text;
     const std::size_t p = static_cast<std::size_t>(s.entry.gloss_break);
     if (p != 0 && p < gloss.size()) {
-        std::cout << "   " << gloss.substr(0, p) << '\n' << "   " << gloss.substr(p + 1) << '\n';
+        std::cout << "   " << shown_text(gloss.substr(0, p)) << '\n'
+                  << "   " << shown_text(gloss.substr(p + 1)) << '\n';
     } else {
-        std::cout << "   " << gloss << '\n';
+        std::cout << "   " << shown_text(gloss) << '\n';
     }
-    for (std::size_t i = 1; i < forms.size(); ++i) std::cout << "  " << forms[i] << '\n';
+    for (std::size_t i = 1; i < forms.size(); ++i)
+        std::cout << "  " << shown_text(forms[i]) << '\n';
 }
 
 // Looks up one word; returns false when it was refused or a damaged entry was met.
 bool look_up_word(Session& s, std::string word, bool json) {
     const std::string refused = take_typed_word(word);
     if (!refused.empty()) {
-        std::cerr << "tolmdb: \"" << word << "\": " << refused << '\n';
+        std::cerr << "tolmdb: \"" << shown_text(word) << "\": " << refused << '\n';
         return false;
     }
     copy_text(word.c_str(), s.state.word_text);
@@ -105,8 +114,9 @@ bool look_up_word(Session& s, std::string word, bool json) {
         print_readable(word, s);
     }
     if (s.state.supermod_fault_base[0] != '\0') {
-        std::cerr << "tolmdb: damaged entry: SuperMod reference '" << s.state.supermod_fault_char
-                  << "' under " << s.state.supermod_fault_base << '\n';
+        std::cerr << "tolmdb: damaged entry: SuperMod reference '"
+                  << shown_text(std::string(1, s.state.supermod_fault_char)) << "' under "
+                  << shown_text(s.state.supermod_fault_base) << '\n';
         return false;
     }
     return true;
@@ -114,7 +124,9 @@ bool look_up_word(Session& s, std::string word, bool json) {
 
 bool open_session(const LookupOptions& options, Session& s) {
     const std::string dir = options.directory.empty() ? default_directory() : options.directory;
-    const std::string error = open_dictionary(dir + "/tolm.dat", s.file);
+    const std::string path = dir + "/tolm.dat";
+    std::string error = open_dictionary(path, s.file);
+    if (error.empty()) error = dictionary_refusal(path, s.file);
     if (error.empty()) return true;
     std::cerr << "tolmdb: " << error << '\n';
     return false;
@@ -176,7 +188,7 @@ int run_explain(const LookupOptions& options) {
             char coded[word_text_size];
             copy_text(word.c_str(), coded);
             prefix_code(prefix_encode, coded, sizeof coded);
-            std::cout << word << ": prefix-coded " << readable_text(coded) << '\n';
+            std::cout << shown_text(word) << ": prefix-coded " << readable_text(coded) << '\n';
         }
         all_good &= look_up_word(*session, w, false);
         const LookupState& st = session->state;

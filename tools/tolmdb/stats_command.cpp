@@ -10,7 +10,8 @@ namespace tolm {
 
 int run_stats(const std::string& path) {
     DictionaryFile file;
-    const std::string error = open_dictionary(path, file);
+    std::string error = open_dictionary(path, file);
+    if (error.empty()) error = dictionary_refusal(path, file);
     if (!error.empty()) {
         std::cerr << "tolmdb stats: " << error << '\n';
         return 2;

@@ -1,4 +1,4 @@
-#include "terminal/code_page_437.h"
+#include "base/code_page_437.h"
 
 namespace tolm {
 
