@@ -79,6 +79,27 @@ struct Checker {
         }
     }
 
+    // Every suffix table entry is a text and its NUL, zeros behind: what build writes, so that a
+    // rebuild from the dump gives the same bytes.
+    void check_suffix_table() {
+        const std::size_t suffixes = suffix_full_entries + file.db->dict_header.extra_suffix_count;
+        for (std::size_t i = 0; i < suffixes && i < suffix_table_capacity; ++i) {
+            const char* entry = file.db->suffix_table.entries[i];
+            std::size_t end = 0;
+            while (end < suffix_entry_size && entry[end] != '\0') ++end;
+            if (end == suffix_entry_size) {
+                fault("suffix " + std::to_string(i), "no NUL within its 8 bytes");
+                continue;
+            }
+            for (std::size_t k = end; k < suffix_entry_size; ++k) {
+                if (entry[k] != '\0') {
+                    fault("suffix " + std::to_string(i), "bytes behind its NUL are not zero");
+                    break;
+                }
+            }
+        }
+    }
+
     // The code region walked as the reader walks it, with every byte checked.
     void check_codes(const std::string& where, const Byte* entry, bool has_separator) {
         CodeCursor cursor = code_cursor(entry);
@@ -228,6 +249,7 @@ int run_check(const std::string& path) {
     }
     Checker checker{file};
     checker.check_header();
+    checker.check_suffix_table();
     for_each_entry(
         file, [&](const EntryVisit& v) { checker.check_entry(v); },
         [&](int, int slot) {
