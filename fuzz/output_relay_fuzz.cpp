@@ -1,10 +1,10 @@
 // The shell's output from the fuzzer through the relay's model of the shell's screen. The model
 // passes over runs of lines that scroll off again; it must end with the cells, the cursor and the
-// pen that libvterm fed with every byte ends with. The framing of the output is fed the same bytes
-// and must end each piece in a state it knows.
+// pen that libvterm fed with every byte (as the model's guard lets them through) ends with. The
+// framing of the output is fed the same bytes and must end each piece in a state it knows.
 //
 // Input: the first byte sets the screen (1 to 8 rows, so that runs of lines are long enough to be
-// passed over), the second the columns (2 to 65) and the length of the pieces the output comes
+// passed over), the second the columns (1 to 65) and the length of the pieces the output comes
 // in (all of it at once, or 1 to 255 bytes); the rest is the output.
 #include <vterm.h>
 
@@ -78,49 +78,29 @@ bool same_pen(VTermState* a, VTermState* b) {
     return true;
 }
 
-// Known faults, kept in fuzz/found/output_relay/, that the model passes on to libvterm: it loops
-// for ever on a repeat request (CSI b) that comes before any character was printed, and it writes
-// out of bounds on a control sequence with more parameters and sub-parameters than it keeps.
-// Inputs with either are skipped so that the runs go on to other faults.
-constexpr int parameters_kept = 16;
-
-bool has_known_fault(const char* bytes, std::size_t count) {
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const bool csi = (bytes[i] == '\x1b' && bytes[i + 1] == '[') ||
-                         (bytes[i] == '\xc2' && bytes[i + 1] == '\x9b');
-        if (!csi) continue;
-        std::size_t j = i + 2;
-        int separators = 0;
-        while (j < count && bytes[j] >= 0x20 && bytes[j] <= 0x3F) {
-            if (bytes[j] == ':' || bytes[j] == ';') ++separators;
-            ++j;
-        }
-        if (separators >= parameters_kept - 1 || (j < count && bytes[j] == 'b')) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const int rows = 1 + data[0] % 8;
-    // A known fault, kept in fuzz/found/output_relay/: libvterm itself crashes on some output to
-    // a screen one column wide. Screens are two columns wide at least so that the runs go on.
-    const int columns = 2 + data[1] % 64;
+    const int columns = 1 + data[1] % 65;
     const std::size_t piece = data[1] / 64 == 0 ? size : 1 + data[1] % 255;
     const char* output = reinterpret_cast<const char*>(data + 2);
     const std::size_t length = size - 2;
-    if (has_known_fault(output, length)) return 0;
 
     static ShellScreen model;
     if (!open_shell_screen(model, rows, columns)) fuzz::broken("the model does not open");
-    const Reference reference = open_reference(rows, columns);
+    // The reference is fed every byte, as the model's guard lets them through.
+    const Reference reference = open_reference(rows, model.columns);
+    ModelGuard guard{};
+    std::string guarded;
     OutputFraming framing{};
     for (std::size_t at = 0; at < length; at += piece) {
         const std::size_t count = std::min(piece, length - at);
         feed_shell_screen(model, output + at, count);
-        vterm_input_write(reference.vterm, output + at, count);
+        guarded.resize(count);
+        guarded.resize(guard_model_bytes(guard, output + at, count, guarded.data()));
+        vterm_input_write(reference.vterm, guarded.data(), guarded.size());
         for (std::size_t i = 0; i < count; ++i) {
             frame_byte(framing, static_cast<unsigned char>(output[at + i]));
         }
@@ -132,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string what;
     for (int row = 0; row < rows && what.empty(); ++row) {
-        for (int column = 0; column < columns && what.empty(); ++column) {
+        for (int column = 0; column < model.columns && what.empty(); ++column) {
             VTermScreenCell expected{};
             vterm_screen_get_cell(reference.screen, VTermPos{row, column}, &expected);
             if (!same_cell(shell_cell(model, row, column), expected)) {

@@ -47,6 +47,17 @@ void write_to_model(ShellScreen& model, const char* bytes, std::size_t count) {
     if (count > 0) vterm_input_write(model.vterm, bytes, count);
 }
 
+// Feeds the shell's own bytes, less what libvterm cannot take.
+void write_shell_bytes(ShellScreen& model, const char* bytes, std::size_t count) {
+    char guarded[4096];
+    while (count > 0) {
+        const std::size_t piece = count < sizeof guarded ? count : sizeof guarded;
+        write_to_model(model, guarded, guard_model_bytes(model.guard, bytes, piece, guarded));
+        bytes += piece;
+        count -= piece;
+    }
+}
+
 void write_text_to_model(ShellScreen& model, const char* text) {
     write_to_model(model, text, std::strlen(text));
 }
@@ -123,14 +134,15 @@ void finish_run(ShellScreen& model, PlainRun& run, const char* bytes, std::size_
     if (bytes[cut_line_feed - 1] != '\r' || cut_line_feed >= end) return;
     const std::size_t pass_from = run.first_line_feed + 1;
     const std::size_t cut = cut_line_feed + 1;
-    write_to_model(model, bytes + fed, pass_from - fed);
+    write_shell_bytes(model, bytes + fed, pass_from - fed);
     fed = pass_from;
     if (!scrolls_as_a_whole(model)) return;
     char move[48];
     std::snprintf(move, sizeof move, "\x1b[2J\x1b[%d;1H", model.rows);
     write_text_to_model(model, move);
     for (const auto& [start, stop] : run.renditions) {
-        if (start >= pass_from && stop <= cut) write_to_model(model, bytes + start, stop - start);
+        if (start >= pass_from && stop <= cut)
+            write_shell_bytes(model, bytes + start, stop - start);
     }
     model.passed_over += cut - pass_from;
     fed = cut;
@@ -140,6 +152,7 @@ void finish_run(ShellScreen& model, PlainRun& run, const char* bytes, std::size_
 
 bool open_shell_screen(ShellScreen& model, int rows, int columns) {
     model = ShellScreen{};
+    if (columns < model_min_columns) columns = model_min_columns;
     model.vterm = vterm_new(rows, columns);
     if (model.vterm == nullptr) return false;
     model.rows = rows;
@@ -200,10 +213,11 @@ void feed_shell_screen(ShellScreen& model, const char* bytes, std::size_t count)
         finish_run(model, run, bytes, run.open_sequence != no_position ? run.open_sequence : count,
                    fed);
     }
-    write_to_model(model, bytes + fed, count - fed);
+    write_shell_bytes(model, bytes + fed, count - fed);
 }
 
 void resize_shell_screen(ShellScreen& model, int rows, int columns) {
+    if (columns < model_min_columns) columns = model_min_columns;
     if (rows == model.rows && columns == model.columns) return;
     vterm_set_size(model.vterm, rows, columns);
     model.rows = rows;

@@ -10,6 +10,9 @@
 // the run: when the screen scrolls as a whole (no margins), those lines are replaced by clearing
 // the screen, putting the cursor on the last row and setting the colours they set, which leaves
 // the same cells, pen and cursor once the rest of the run has scrolled through.
+//
+// libvterm hangs or crashes on some output; the shell's bytes pass through a ModelGuard on their
+// way to it (see output_framing.h). Only the model's copy is changed.
 #pragma once
 
 #include <cstddef>
@@ -37,21 +40,27 @@ struct ShellScreen {
     unsigned long long passed_over;
     // Where the shell's output stream stands between sequences.
     OutputFraming framing;
+    // Where the copy of the output given to libvterm stands.
+    ModelGuard guard;
     // libvterm's replies to the model's own questions while it asks them.
     bool asking;
     char reply[64];
     std::size_t reply_length;
 };
 
-// Starts a blank model of rows x columns; false when libvterm fails. The model must stay where it
-// is until closed (libvterm keeps its address).
+// libvterm crashes on some output to a screen one column wide; the model is never narrower.
+inline constexpr int model_min_columns = 2;
+
+// Starts a blank model of rows x columns (at least model_min_columns); false when libvterm fails.
+// The model must stay where it is until closed (libvterm keeps its address).
 bool open_shell_screen(ShellScreen& model, int rows, int columns);
 void close_shell_screen(ShellScreen& model);
 
 // Feeds what the shell wrote.
 void feed_shell_screen(ShellScreen& model, const char* bytes, std::size_t count);
 
-// The terminal changed size; the cells keep their places, as libvterm resizes.
+// The terminal changed size; the cells keep their places, as libvterm resizes (no narrower than
+// model_min_columns).
 void resize_shell_screen(ShellScreen& model, int rows, int columns);
 
 // The cell at row, column (inside the model) and the cursor position.

@@ -314,5 +314,74 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
     }
 }
 
+// The first characters of row as text, a space for an empty cell.
+std::string row_text(const ShellScreen& model, int row, int count) {
+    std::string text;
+    for (int column = 0; column < count; ++column) {
+        const std::uint32_t c = shell_cell(model, row, column).chars[0];
+        text += c == 0 ? ' ' : c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return text;
+}
+
+// Output libvterm hangs or crashes on reaches the model cancelled; what libvterm takes still acts.
+TEST_F(ShellScreenTest, OutputLibvtermCannotTakeIsLeftOutOfTheModel) {
+    struct Case {
+        const char* what;
+        std::string output;
+        std::string row;  // the first 6 cells of the top row afterwards
+        int cursor_column;
+    };
+    const std::string too_many_separators = "\x1b[" + std::string(40, ':') + "mX";
+    const Case cases[] = {
+        {"a repeat before anything was printed", "\x1b[3bX", "X     ", 1},
+        {"a repeat after a combining character alone", "a\x1b[4G\xcc\x81\x1b[3bX", "a  X  ", 4},
+        {"a repeat after a character with no width", "\xe2\x80\x8b\x1b[2bX", "X     ", 1},
+        {"a repeat after a character", "a\x1b[3b", "aaaa  ", 4},
+        {"a repeat after a reset and a character",
+         "\x1b"
+         "c"
+         "ab\x1b[2bc",
+         "abbbc ", 5},
+        {"too many sub-parameters", too_many_separators, "X     ", 1},
+        {"too many parameters cut across a control", "\x1b[" + std::string(20, ';') + "\r1;2HX",
+         "X     ", 1},
+        {"the parameters libvterm keeps", "a\x1b[3" + std::string(15, ';') + "b", "aaaa  ", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(4, 10);
+        // Byte by byte as well as at once, as reads from the shell may split it anywhere.
+        for (const bool bytewise : {false, true}) {
+            if (bytewise) {
+                close_shell_screen(model);
+                open(4, 10);
+                for (const char byte : c.output) feed(std::string(1, byte));
+            } else {
+                feed(c.output);
+            }
+            EXPECT_EQ(row_text(model, 0, 6), c.row);
+            EXPECT_EQ(shell_cursor(model).col, c.cursor_column);
+        }
+        close_shell_screen(model);
+    }
+}
+
+TEST_F(ShellScreenTest, AOneColumnTerminalGetsATwoColumnModel) {
+    open(4, 1);
+    EXPECT_EQ(model.columns, 2);
+    // A wide character on a screen one column wide crashes libvterm.
+    feed(
+        "\xe4\xb8\x80"
+        "a\x1b[1mb\x1b[m\tx\b\r\n");
+    EXPECT_EQ(shell_cell(model, 0, 0).chars[0], 0x4E00u);
+    EXPECT_EQ(shell_cell(model, 0, 0).width, 2);
+    EXPECT_EQ(row_text(model, 1, 2), "ab");
+    resize_shell_screen(model, 4, 1);
+    EXPECT_EQ(model.columns, 2);
+    resize_shell_screen(model, 4, 3);
+    EXPECT_EQ(model.columns, 3);
+}
+
 }  // namespace
 }  // namespace tolm
