@@ -32,7 +32,8 @@ TEST_F(ResidentEndToEnd, HostsAShellAndPopsUpOverIt) {
     Tmux tmux("cd " + quoted(folder.string()) + " && stty -g > before; SHELL=/bin/sh PS1='$ ' " +
                   tolm + " '*j' C:dict; echo host-ended-$?; stty -g > after; sleep 60",
               90, 28);
-    ASSERT_TRUE(tmux.wait_for("TOLM is now resident.")) << tmux.screen();
+    // The shell's first prompt, so that what is typed next is not echoed ahead of it.
+    ASSERT_TRUE(tmux.wait_for("TOLM is now resident.\n$")) << tmux.screen();
 
     tmux.keys("'echo hello-shell' Enter");
     // The shell's next prompt follows its output (capture-pane drops the blank after "$").
