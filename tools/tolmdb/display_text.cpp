@@ -48,30 +48,33 @@ std::string readable_text(const char* text) {
     return out;
 }
 
-std::string shown_text(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80) {
-            append_pc_character(out, byte);
-        } else {
-            append_byte(out, c);
-        }
-    }
-    return out;
-}
+namespace {
 
-std::string utf8_text(const std::string& text) {
+// text with bytes from 80h on as the PC's characters in UTF-8; control bytes escaped when
+// escape_controls is set.
+std::string pc_text(const std::string& text, bool escape_controls) {
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
             append_pc_character(out, byte);
+        } else if (escape_controls) {
+            append_byte(out, c);
         } else {
             out += c;
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string shown_text(const std::string& text) {
+    return pc_text(text, true);
+}
+
+std::string utf8_text(const std::string& text) {
+    return pc_text(text, false);
 }
 
 std::string hex_text(const char* text) {
