@@ -69,8 +69,11 @@ void drain_keys(KeyDecoder& decoder, bool flush, Decoded& out) {
 // Feeds input in pieces of piece bytes, draining with drain after each; returns what it decoded.
 template <typename Drain>
 Decoded decode(const char* input, std::size_t size, std::size_t piece, Drain drain) {
-    KeyDecoder decoder;
-    if (!open_key_decoder(decoder, "xterm")) fuzz::broken("the key decoder does not open");
+    // Opened once: reading the terminal description costs more than a run. Every run leaves it
+    // with no input, as checked below.
+    static KeyDecoder decoder;
+    static const bool opened = open_key_decoder(decoder, "xterm");
+    if (!opened) fuzz::broken("the key decoder does not open");
     Decoded out;
     std::size_t at = 0;
     bool was_full = false;
@@ -87,17 +90,10 @@ Decoded decode(const char* input, std::size_t size, std::size_t piece, Drain dra
         drain(decoder, round % 2 == 1 || count == 0, out);
     }
     drain(decoder, true, out);
-    close_key_decoder(decoder);
+    if (key_decoder_room(decoder) != key_decoder_capacity) {
+        fuzz::broken("input is left after the last flush");
+    }
     return out;
-}
-
-// A known fault, kept in fuzz/found/key_decoder/: bytes are lost when an Esc follows the start
-// of a control sequence (Esc [), as after an Alt-prefixed or unfinished sequence, and after an
-// 8-bit CSI (9Bh). Such input is skipped so that the runs go on to other faults.
-bool has_escape_after_control_sequence(const std::string& input) {
-    if (input.find('\x9b') != std::string::npos) return true;
-    const std::size_t start = input.find("\x1b[");
-    return start != std::string::npos && input.find('\x1b', start + 1) != std::string::npos;
 }
 
 }  // namespace
@@ -107,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = 1 + data[0] % 16;
     const char* input = reinterpret_cast<const char*>(data + 1);
     const std::size_t length = size - 1;
-    if (has_escape_after_control_sequence(std::string(input, length))) return 0;
 
     const Decoded units = decode(input, length, piece, drain_units);
     if (units.bytes != std::string(input, length)) {

@@ -2,6 +2,7 @@
 
 #include <termkey.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "base/code_page_437.h"
@@ -182,55 +183,154 @@ bool bios_key_of(const TermKeyKey& decoded, KeyStroke& key) {
     }
 }
 
-// The length of the control sequence or control string at the start of bytes, framed as
-// libtermkey frames them: a CSI runs up to its final byte (40h-7Fh), a DCS or OSC string up to
-// BEL, ST or Esc \\. Returns fallback when bytes hold none of them.
-std::size_t control_length(const char* bytes, std::size_t count, std::size_t fallback) {
-    if (count < 2 || bytes[0] != '\x1b') return fallback;
-    const char introducer = bytes[1];
-    if (introducer == '[') {
-        for (std::size_t i = 2; i < count; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte >= 0x40 && byte < 0x80) return i + 1;
-        }
-        return count;
-    }
-    if (introducer == 'P' || introducer == ']') {
-        for (std::size_t i = 2; i < count; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte == 0x07 || byte == 0x9C) return i + 1;
-            if (byte == 0x1B && i + 1 < count && bytes[i + 1] == '\\') return i + 2;
-        }
-        return count;
-    }
-    return fallback;
+// Where the next unit of the input ends. libtermkey is given one unit at a time, so that each key
+// keeps the bytes it came from, and only units whose shape a key can have: its own framing loses
+// bytes around some sequences, and sequences with private markers or intermediate bytes make it
+// read uninitialised memory or crash.
+struct Frame {
+    std::size_t length;  // 0: the input so far may begin a longer unit
+    bool may_be_key;     // false: no key has this shape; the unit is passed on undecoded
+};
+
+constexpr Frame incomplete_frame{0, false};
+
+bool is_continuation(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xC0;
 }
 
-// The bytes libtermkey let go of since room_before was measured, less those of the unit before,
-// which it held back.
-std::size_t let_go(KeyDecoder& decoder, std::size_t room_before) {
-    std::size_t taken = termkey_get_buffer_remaining(decoder.termkey) - room_before;
-    const std::size_t earlier = taken < decoder.held_back ? taken : decoder.held_back;
-    decoder.held_back -= earlier;
-    return taken - earlier;
+// A UTF-8 character; a lead byte without its continuation bytes is a unit of its own, no key.
+Frame utf8_frame(const unsigned char* bytes, std::size_t count, bool ended) {
+    const unsigned char lead = bytes[0];
+    const std::size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 1;
+    if (length == 1) return Frame{1, lead < 0x80};
+    std::size_t have = 1;
+    while (have < length && have < count && is_continuation(bytes[have])) ++have;
+    if (have == length) return Frame{length, true};
+    if (have == count && !ended) return incomplete_frame;
+    return Frame{have, false};
 }
 
-// Fills unit with a decoded key and the input bytes it came from, and drops them from the input.
-void take_unit(KeyDecoder& decoder, const TermKeyKey& decoded, std::size_t taken, InputUnit& unit) {
-    // The body of a sequence libtermkey does not know, and of a control string, is let go of
-    // only on the next call; it belongs to this unit.
-    if (decoded.type == TERMKEY_TYPE_UNKNOWN_CSI || decoded.type == TERMKEY_TYPE_DCS ||
-        decoded.type == TERMKEY_TYPE_OSC) {
-        const std::size_t whole = control_length(decoder.input, decoder.input_length, taken);
-        if (whole > taken) decoder.held_back += whole - taken;
-        taken = whole;
+// Whether a control sequence with these parameter bytes and final byte can be a key: keys send
+// no parameters, or numbers split by ';', before the final byte (and '~' and 'u' always have a
+// number: the terminal library reads the numbers of an earlier sequence otherwise). Mouse reports
+// are no keys.
+bool key_shaped(const unsigned char* parameters, std::size_t count, unsigned char final_byte) {
+    if (final_byte == 'M' || final_byte == 'm') return false;
+    if (count == 0) return final_byte != '~' && final_byte != 'u';
+    bool field_has_digit = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::isdigit(parameters[i]) != 0) {
+            field_has_digit = true;
+        } else if (parameters[i] == ';' && field_has_digit) {
+            field_has_digit = false;
+        } else {
+            return false;
+        }
     }
-    if (taken > decoder.input_length) taken = decoder.input_length;
-    unit.is_key = bios_key_of(decoded, unit.key);
-    std::memcpy(unit.bytes, decoder.input, taken);
-    unit.byte_count = taken;
-    std::memmove(decoder.input, decoder.input + taken, decoder.input_length - taken);
-    decoder.input_length -= taken;
+    return field_has_digit;
+}
+
+// A control sequence (Esc [ is at bytes[0..1]) up to its final byte (40h-7Eh). The console's
+// F1-F5 send Esc [ [ and a letter; the X10 mouse report takes three bytes after Esc [ M. A byte
+// that cannot be in a control sequence ends it before that byte.
+Frame control_sequence_frame(const unsigned char* bytes, std::size_t count, bool ended) {
+    const auto wanting = [&](std::size_t length, bool may_be_key) {
+        if (count >= length) return Frame{length, may_be_key};
+        return ended ? Frame{count, false} : incomplete_frame;
+    };
+    if (count == 2) return ended ? Frame{2, true} : incomplete_frame;  // Alt+[
+    if (bytes[2] == 'M') return wanting(6, false);
+    if (bytes[2] == '[') {
+        if (count > 3 && (bytes[3] < 0x40 || bytes[3] > 0x7E)) return Frame{3, false};
+        return wanting(4, true);
+    }
+    for (std::size_t i = 2; i < count; ++i) {
+        const unsigned char byte = bytes[i];
+        if (byte >= 0x40 && byte <= 0x7E) return Frame{i + 1, key_shaped(bytes + 2, i - 2, byte)};
+        if (byte < 0x20 || byte > 0x3F) return Frame{i, false};
+    }
+    return ended ? Frame{count, false} : incomplete_frame;
+}
+
+// A device control or operating system string (Esc P, Esc ]) up to BEL or Esc \. Forced out
+// unfinished, Esc P and Esc ] are the Alt key with P or ].
+Frame control_string_frame(const unsigned char* bytes, std::size_t count, bool ended) {
+    for (std::size_t i = 2; i < count; ++i) {
+        if (bytes[i] == 0x07) return Frame{i + 1, false};
+        if (bytes[i] != 0x1B) continue;
+        if (i + 1 == count) break;
+        return bytes[i + 1] == '\\' ? Frame{i + 2, false} : Frame{i, false};
+    }
+    return ended ? Frame{2, true} : incomplete_frame;
+}
+
+Frame unit_frame(const unsigned char* bytes, std::size_t count, bool ended);
+
+// What follows an Esc: a sequence, or the Alt key with the next key.
+Frame escape_frame(const unsigned char* bytes, std::size_t count, bool ended) {
+    if (count == 1) return ended ? Frame{1, true} : incomplete_frame;
+    switch (bytes[1]) {
+        case '[':
+            return control_sequence_frame(bytes, count, ended);
+        case 'O':
+            if (count == 2) return ended ? Frame{2, true} : incomplete_frame;
+            return Frame{bytes[2] >= 0x40 && bytes[2] <= 0x7E ? 3u : 2u, true};
+        case 'P':
+        case ']':
+            return control_string_frame(bytes, count, ended);
+        case 0x1B: {
+            // Alt with a sequence (Esc Esc [ A); Esc Esc Esc, and Esc Esc forced out, are Esc keys.
+            if (count > 2 && bytes[2] == 0x1B) return Frame{1, true};
+            if (count == 2) return ended ? Frame{1, true} : incomplete_frame;
+            const Frame rest = unit_frame(bytes + 1, count - 1, ended);
+            if (rest.length == 0) return incomplete_frame;
+            return Frame{rest.length + 1, rest.may_be_key};
+        }
+        default: {
+            const Frame rest = utf8_frame(bytes + 1, count - 1, ended);
+            if (rest.length == 0) return incomplete_frame;
+            return Frame{rest.length + 1, rest.may_be_key};
+        }
+    }
+}
+
+// The next unit of count input bytes; ended when no more input follows in time.
+Frame unit_frame(const unsigned char* bytes, std::size_t count, bool ended) {
+    if (count == 0) return incomplete_frame;
+    if (bytes[0] == 0x1B) return escape_frame(bytes, count, ended);
+    return utf8_frame(bytes, count, ended);
+}
+
+// The key libtermkey decodes from one unit; it is left with no input.
+bool decode_key(KeyDecoder& decoder, const char* bytes, std::size_t count, KeyStroke& key) {
+    termkey_push_bytes(decoder.termkey, bytes, count);
+    TermKeyKey decoded{};
+    const bool is_key = termkey_getkey_force(decoder.termkey, &decoded) == TERMKEY_RES_KEY &&
+                        bios_key_of(decoded, key);
+    TermKeyKey rest{};
+    for (std::size_t i = 0;
+         i <= count && termkey_getkey_force(decoder.termkey, &rest) == TERMKEY_RES_KEY; ++i) {
+    }
+    return is_key;
+}
+
+// Decodes the next unit of the input into unit; ended forces out one that may go on.
+DecodeResult decode_unit(KeyDecoder& decoder, bool ended, InputUnit& unit) {
+    if (decoder.input_length == 0) return DecodeResult::none;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(decoder.input);
+    ended = ended || decoder.input_length == sizeof decoder.input;
+    const Frame frame = unit_frame(bytes, decoder.input_length, ended);
+    if (frame.length == 0) return DecodeResult::incomplete;
+    unit.key = KeyStroke{};
+    unit.is_key = frame.may_be_key && decode_key(decoder, decoder.input, frame.length, unit.key);
+    std::memcpy(unit.bytes, decoder.input, frame.length);
+    unit.byte_count = frame.length;
+    std::memmove(decoder.input, decoder.input + frame.length, decoder.input_length - frame.length);
+    decoder.input_length -= frame.length;
+    return DecodeResult::key;
 }
 
 }  // namespace
@@ -239,7 +339,6 @@ bool open_key_decoder(KeyDecoder& decoder, const char* term) {
     if (term == nullptr || *term == '\0') term = "xterm";
     decoder.termkey = termkey_new_abstract(term, TERMKEY_FLAG_UTF8);
     decoder.input_length = 0;
-    decoder.held_back = 0;
     if (decoder.termkey == nullptr) return false;
     if (termkey_set_buffer_size(decoder.termkey, key_decoder_capacity) == 0) {
         close_key_decoder(decoder);
@@ -254,44 +353,23 @@ void close_key_decoder(KeyDecoder& decoder) {
 }
 
 std::size_t feed_key_decoder(KeyDecoder& decoder, const char* bytes, std::size_t count) {
-    const std::size_t room = sizeof decoder.input - decoder.input_length;
+    const std::size_t room = key_decoder_room(decoder);
     if (count > room) count = room;
-    const std::size_t taken = termkey_push_bytes(decoder.termkey, bytes, count);
-    std::memcpy(decoder.input + decoder.input_length, bytes, taken);
-    decoder.input_length += taken;
-    return taken;
+    std::memcpy(decoder.input + decoder.input_length, bytes, count);
+    decoder.input_length += count;
+    return count;
 }
 
 std::size_t key_decoder_room(const KeyDecoder& decoder) {
-    const std::size_t room = termkey_get_buffer_remaining(decoder.termkey);
-    const std::size_t own_room = sizeof decoder.input - decoder.input_length;
-    return room < own_room ? room : own_room;
+    return sizeof decoder.input - decoder.input_length;
 }
 
 DecodeResult next_unit(KeyDecoder& decoder, InputUnit& unit) {
-    const std::size_t room_before = termkey_get_buffer_remaining(decoder.termkey);
-    TermKeyKey decoded{};
-    const TermKeyResult result = termkey_getkey(decoder.termkey, &decoded);
-    const std::size_t taken = let_go(decoder, room_before);
-    switch (result) {
-        case TERMKEY_RES_KEY:
-            take_unit(decoder, decoded, taken, unit);
-            return DecodeResult::key;
-        case TERMKEY_RES_AGAIN:
-            return DecodeResult::incomplete;
-        default:
-            return DecodeResult::none;
-    }
+    return decode_unit(decoder, false, unit);
 }
 
 bool flush_unit(KeyDecoder& decoder, InputUnit& unit) {
-    const std::size_t room_before = termkey_get_buffer_remaining(decoder.termkey);
-    TermKeyKey decoded{};
-    const TermKeyResult result = termkey_getkey_force(decoder.termkey, &decoded);
-    const std::size_t taken = let_go(decoder, room_before);
-    if (result != TERMKEY_RES_KEY) return false;
-    take_unit(decoder, decoded, taken, unit);
-    return true;
+    return decode_unit(decoder, true, unit) == DecodeResult::key;
 }
 
 DecodeResult next_key(KeyDecoder& decoder, KeyStroke& key) {

@@ -1,11 +1,13 @@
 // Turns a terminal's input bytes into the BIOS keys of a US-layout PC keyboard.
 //
-// The escape sequences are decoded by libtermkey (with the terminal description of the given
-// terminal type and the common xterm sequences); each decoded key becomes a key word with the PC
-// scan code and the shift flags of the key: letters, digits, punctuation, Enter, Esc, Backspace,
-// Tab, arrows, Home, End, Page Up and Down, Insert, Delete, F1-F12, keypad keys, and their Shift,
-// Ctrl and Alt forms. Non-ASCII characters become their code page 437 codes. Input that stands for
-// no PC key (mouse reports, unknown sequences, characters outside code page 437) is dropped.
+// The input is cut here into units (a character, an Esc with what follows it, a control sequence
+// or string), and each unit that can be a key is decoded by libtermkey (with the terminal
+// description of the given terminal type and the common xterm sequences). Each decoded key becomes
+// a key word with the PC scan code and the shift flags of the key: letters, digits, punctuation,
+// Enter, Esc, Backspace, Tab, arrows, Home, End, Page Up and Down, Insert, Delete, F1-F12, keypad
+// keys, and their Shift, Ctrl and Alt forms. Non-ASCII characters become their code page 437
+// codes. Input that stands for no PC key (mouse reports, unknown sequences, characters outside
+// code page 437) is dropped.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +27,6 @@ struct KeyDecoder {
     // bytes it came from.
     char input[key_decoder_capacity];
     std::size_t input_length;
-    // Bytes of the last unit that libtermkey has not let go of yet (it drops the body of some
-    // sequences only on the next call).
-    std::size_t held_back;
 };
 
 enum class DecodeResult {

@@ -225,6 +225,59 @@ TEST_F(KeyDecoderTest, UnitsGiveTheBytesTheyCameFrom) {
     EXPECT_EQ(unit.key.word, 0x011B);
 }
 
+// Input a terminal sends for no key, or a hostile paste: each sequence is one unit of its own
+// bytes, none of it is typed as keys, and the keys after it still come through. Sequences with
+// private markers or intermediate bytes crash the terminal library if it is given them.
+TEST_F(KeyDecoderTest, SequencesOfNoKeyAreOneUnitAndTheKeysAfterThemStillCome) {
+    struct Hostile {
+        std::string bytes;
+        std::vector<std::uint16_t> keys;  // the words of the keys typed, Enter last
+    };
+    const Hostile hostile_input[] = {
+        {"\x1b[*C\r", {0x1C0D}},                // intermediate byte before a key's final byte
+        {"\x1b[ C\r", {0x1C0D}},                //
+        {"\x1b[2$\r", {0x1C0D}},                // no final byte: ends at the Enter key
+        {"\x1b[?1;2$y\r", {0x1C0D}},            // a mode report
+        {"\x1b[>C\r", {0x1C0D}},                // private marker before a key's final byte
+        {"\x1b[<0;5;5M\r", {0x1C0D}},           // SGR mouse report
+        {"\x1b\x1b[<0;5;5M\r", {0x1C0D}},       // the same with Alt
+        {"\x1b\x1b[99~\r", {0x1C0D}},           // an unknown key with Alt
+        {"\x1b[5~\x1b[~\r", {0x4900, 0x1C0D}},  // no number: not the number before again
+        {"\x1b\x1b]0;t\x07\r", {0x1C0D}},       // a title string with Alt
+        {"\x1b[0\x1b[A\r", {0x4800, 0x1C0D}},   // cut short by an Esc that begins the next key
+        {"\x9b\r", {0x1C0D}},                   // an 8-bit CSI is no character
+        {"\xe2\x82\r", {0x1C0D}},               // a UTF-8 character without its last byte
+    };
+    for (const Hostile& hostile : hostile_input) {
+        SCOPED_TRACE(::testing::PrintToString(hostile.bytes));
+        feed(hostile.bytes);
+        std::string bytes;
+        std::vector<std::uint16_t> typed;
+        InputUnit unit{};
+        DecodeResult result;
+        while ((result = next_unit(decoder, unit)) == DecodeResult::key ||
+               (result == DecodeResult::incomplete && flush_unit(decoder, unit))) {
+            bytes.append(unit.bytes, unit.byte_count);
+            if (unit.is_key) typed.push_back(unit.key.word);
+        }
+        EXPECT_EQ(bytes, hostile.bytes);
+        EXPECT_EQ(typed, hostile.keys);
+    }
+}
+
+// Esc typed twice comes out as two Esc keys, and Alt with a sequence as one key.
+TEST_F(KeyDecoderTest, EscTwiceIsTwoEscKeysAndAltWithASequenceOneKey) {
+    feed("\x1b\x1b");
+    KeyStroke key{};
+    EXPECT_EQ(next_key(decoder, key), DecodeResult::incomplete);
+    ASSERT_TRUE(flush_key(decoder, key));
+    EXPECT_EQ(key.word, 0x011B);
+    ASSERT_TRUE(flush_key(decoder, key));
+    EXPECT_EQ(key.word, 0x011B);
+    feed("\x1b\x1b[A");
+    EXPECT_EQ(keys(), (std::vector<KeyStroke>{{0x9800, alt}}));
+}
+
 TEST_F(KeyDecoderTest, TakesNoMoreInputThanItHasRoomFor) {
     const std::size_t room = key_decoder_room(decoder);
     const std::string flood(room + 10, 'k');
