@@ -24,57 +24,9 @@ const std::vector<std::string> lookup_words = {
     "phone", "fone", "walked", "new york", "mice", "knifs", "x", "qqqqqqqqqqqqqqqqqqqqq",
 };
 
-// Slots a header may claim beyond those the file holds: a short file is read as far as it goes,
-// but walking thousands of missing slots on every run would only slow the fuzzing down.
-constexpr std::uint32_t missing_slots_limit = 256;
-
-bool claims_far_more_than_it_holds(const std::uint8_t* data, std::size_t size) {
-    if (size < header_offset + header_size) return false;
-    const DictHeader header = decode_header(data + header_offset);
-    const std::uint32_t held = size > slot_area_offset(header)
-                                   ? static_cast<std::uint32_t>(size - slot_area_offset(header)) /
-                                         static_cast<std::uint32_t>(slot_size)
-                                   : 0;
-    return header.slot_count > held + missing_slots_limit;
-}
-
-// A known fault, kept in fuzz/found/dictionary_file/: a key index whose first slots fall, or pass
-// the slot count, gives keys a slot count that wraps round to thousands of slots, and the walk of
-// check and dump visits every one of them (minutes per file). Such files are skipped so that the
-// runs go on to other faults.
-bool first_slots_fall(const std::uint8_t* data, std::size_t size) {
-    if (size < header_offset + header_size) return false;
-    const DictHeader header = decode_header(data + header_offset);
-    const std::size_t index = key_index_offset(header);
-    int previous = -1;
-    for (std::size_t i = 0; i < header.index_count && i < key_index_capacity; ++i) {
-        if (index + (i + 1) * index_entry_size > size) return true;
-        const IndexEntry entry = decode_index_entry(data + index + i * index_entry_size);
-        if (entry.first_slot < previous || entry.first_slot > header.slot_count) return true;
-        previous = entry.first_slot;
-    }
-    return false;
-}
-
-// A known fault, kept in fuzz/found/dictionary_file/: the check passes bytes other than zero in
-// the suffix table where the compiler writes zeros (behind an entry's NUL, or in entries no text
-// uses). Files that differ from their rebuild only in the table are let through so that the runs
-// go on to other faults.
-bool differs_only_in_suffix_table(const std::vector<Byte>& rebuilt, const std::uint8_t* data,
-                                  std::size_t size) {
-    if (rebuilt.size() != size || size < header_offset + header_size) return false;
-    const DictHeader header = decode_header(data + header_offset);
-    for (std::size_t i = 0; i < size; ++i) {
-        if (rebuilt[i] == data[i]) continue;
-        if (i < header_offset + header_size || i >= key_index_offset(header)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (claims_far_more_than_it_holds(data, size) || first_slots_fall(data, size)) return 0;
     const std::filesystem::path file = fuzz::scratch_folder() / "tolm.dat";
     fuzz::write_bytes(file, data, size);
 
@@ -107,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::broken("the dump of a checked file does not build: " +
                      (rebuilt.refused.empty() ? rebuilt.fatal : rebuilt.refused[0].reason));
     }
-    if (rebuilt.file != std::vector<Byte>(data, data + size) &&
-        !differs_only_in_suffix_table(rebuilt.file, data, size)) {
+    if (rebuilt.file != std::vector<Byte>(data, data + size)) {
         fuzz::broken("building the dump of a checked file gives other bytes");
     }
     return 0;

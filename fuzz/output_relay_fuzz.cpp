@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < length; at += piece) {
         const std::size_t count = std::min(piece, length - at);
         feed_shell_screen(model, output + at, count);
-        guarded.resize(count);
+        guarded.resize(model_guard_room(count));
         guarded.resize(guard_model_bytes(guard, output + at, count, guarded.data()));
         vterm_input_write(reference.vterm, guarded.data(), guarded.size());
         for (std::size_t i = 0; i < count; ++i) {

@@ -64,7 +64,100 @@ ByteKind frame_byte(OutputFraming& framing, unsigned char byte) {
     return ByteKind::other;
 }
 
+ByteKind frame_model_byte(OutputFraming& framing, unsigned char byte) {
+    switch (framing.state) {
+        case FramingState::escape:
+            if (byte == 'X' || byte == '^' || byte == '_') {
+                framing.state = FramingState::ground;
+                return ByteKind::other;
+            }
+            break;
+        case FramingState::control_string:
+            if (byte == 0x18 || byte == 0x1A) {
+                framing.state = FramingState::ground;
+                return ByteKind::other;
+            }
+            break;
+        case FramingState::control_string_escape:
+            if (byte != '\\') framing.state = FramingState::escape;
+            break;
+        default:
+            break;
+    }
+    return frame_byte(framing, byte);
+}
+
 namespace {
+
+constexpr char replacement_character[] = "\xEF\xBF\xBD";
+
+// The number of bytes of the UTF-8 character lead begins, or 0 when no character begins so.
+int character_size(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether byte may follow the bytes of a character begun with lead, length bytes so far.
+bool continues_character(unsigned char lead, int length, unsigned char byte) {
+    if (length == 1) {
+        if (lead == 0xE0) return byte >= 0xA0 && byte <= 0xBF;
+        if (lead == 0xED) return byte >= 0x80 && byte <= 0x9F;
+        if (lead == 0xF0) return byte >= 0x90 && byte <= 0xBF;
+        if (lead == 0xF4) return byte >= 0x80 && byte <= 0x8F;
+    }
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+struct GuardOutput {
+    char* out;
+    std::size_t written;
+
+    void put(char byte) { out[written++] = byte; }
+    void put_replacement() {
+        for (std::size_t i = 0; i + 1 < sizeof replacement_character; ++i) {
+            put(replacement_character[i]);
+        }
+    }
+};
+
+// Text bytes of 80h or more: gathered into whole characters, malformed pieces replaced.
+void guard_text_byte(ModelGuard& guard, unsigned char byte, GuardOutput& output) {
+    if (guard.character_length > 0) {
+        if (continues_character(guard.character[0], guard.character_length, byte)) {
+            guard.character[guard.character_length++] = byte;
+            if (guard.character_length == guard.character_size) {
+                for (int i = 0; i < guard.character_size; ++i) {
+                    output.put(static_cast<char>(guard.character[i]));
+                }
+                guard.character_length = 0;
+            }
+            return;
+        }
+        output.put_replacement();
+        guard.character_length = 0;
+    }
+    guard.character_size = character_size(byte);
+    if (guard.character_size == 0) return output.put_replacement();
+    guard.character[0] = byte;
+    guard.character_length = 1;
+}
+
+// Whether byte keeps a control sequence in the order private markers (3Ch-3Fh), parameters
+// (30h-3Bh), intermediates (20h-2Fh): libvterm ends the sequence at a byte out of that order and
+// takes what follows as text.
+bool in_sequence_order(ModelGuard& guard, unsigned char byte) {
+    if (byte < 0x20 || byte > 0x3F) return true;
+    if (byte >= 0x3C) return guard.sequence_part == SequencePart::markers;
+    if (byte >= 0x30) {
+        if (guard.sequence_part == SequencePart::intermediates) return false;
+        guard.sequence_part = SequencePart::parameters;
+        return true;
+    }
+    guard.sequence_part = SequencePart::intermediates;
+    return true;
+}
 
 // Moves guard over byte; returns the byte to pass on, or -1 to leave it out.
 int guard_byte(ModelGuard& guard, unsigned char byte) {
@@ -82,7 +175,7 @@ int guard_byte(ModelGuard& guard, unsigned char byte) {
         return byte;
     }
     const FramingState before = guard.framing.state;
-    frame_byte(guard.framing, byte);
+    frame_model_byte(guard.framing, byte);
     if (before == FramingState::ground && guard.framing.state == FramingState::ground) {
         if (byte >= 0x20 && byte < 0x7F) guard.printed = true;
         if (byte >= 0x80) guard.printed = false;
@@ -91,17 +184,19 @@ int guard_byte(ModelGuard& guard, unsigned char byte) {
         before != FramingState::control_sequence) {
         guard.plain_sequence = true;
         guard.separators = 0;
+        guard.sequence_part = SequencePart::markers;
         return byte;
     }
     if (before != FramingState::control_sequence) return byte;
     if (guard.framing.state == FramingState::control_sequence) {
-        if (byte == ';' || byte == ':') {
-            if (++guard.separators >= model_parameters_kept) {
-                guard.dropping = true;
-                guard.framing.state = FramingState::ground;
-                return cancel_byte;
-            }
-        } else if (byte >= 0x20 && byte <= 0x3F && !(byte >= '0' && byte <= '9')) {
+        if (!in_sequence_order(guard, byte) ||
+            ((byte == ';' || byte == ':') && ++guard.separators >= model_parameters_kept)) {
+            guard.dropping = true;
+            guard.framing.state = FramingState::ground;
+            return cancel_byte;
+        }
+        if (byte >= 0x20 && byte <= 0x3F && !(byte >= '0' && byte <= '9') && byte != ';' &&
+            byte != ':') {
             guard.plain_sequence = false;
         }
         return byte;
@@ -113,12 +208,31 @@ int guard_byte(ModelGuard& guard, unsigned char byte) {
 }  // namespace
 
 std::size_t guard_model_bytes(ModelGuard& guard, const char* bytes, std::size_t count, char* out) {
-    std::size_t written = 0;
+    GuardOutput output{out, 0};
     for (std::size_t i = 0; i < count; ++i) {
-        const int passed = guard_byte(guard, static_cast<unsigned char>(bytes[i]));
-        if (passed >= 0) out[written++] = static_cast<char>(passed);
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        // libvterm ends an escape or control sequence at a byte of 80h or more and reads on in
+        // ways that make characters of no code point; the sequence is cancelled, the byte text.
+        if (byte >= 0x80 && !guard.dropping &&
+            (guard.framing.state == FramingState::escape ||
+             guard.framing.state == FramingState::control_sequence)) {
+            output.put(cancel_byte);
+            guard.framing.state = FramingState::ground;
+        }
+        const bool text =
+            !guard.dropping && guard.framing.state == FramingState::ground && byte >= 0x80;
+        const int passed = guard_byte(guard, byte);
+        if (text) {
+            guard_text_byte(guard, byte, output);
+            continue;
+        }
+        if (guard.character_length > 0) {
+            output.put_replacement();
+            guard.character_length = 0;
+        }
+        if (passed >= 0) output.put(static_cast<char>(passed));
     }
-    return written;
+    return output.written;
 }
 
 }  // namespace tolm

@@ -47,17 +47,6 @@ void write_to_model(ShellScreen& model, const char* bytes, std::size_t count) {
     if (count > 0) vterm_input_write(model.vterm, bytes, count);
 }
 
-// Feeds the shell's own bytes, less what libvterm cannot take.
-void write_shell_bytes(ShellScreen& model, const char* bytes, std::size_t count) {
-    char guarded[4096];
-    while (count > 0) {
-        const std::size_t piece = count < sizeof guarded ? count : sizeof guarded;
-        write_to_model(model, guarded, guard_model_bytes(model.guard, bytes, piece, guarded));
-        bytes += piece;
-        count -= piece;
-    }
-}
-
 void write_text_to_model(ShellScreen& model, const char* text) {
     write_to_model(model, text, std::strlen(text));
 }
@@ -90,9 +79,14 @@ struct PlainRun {
     std::size_t start;
     std::size_t first_line_feed;
     std::size_t line_feeds;
-    // The positions of the last rows + 1 line feeds, oldest first from ring_start.
+    // The positions of the last rows + 1 line feeds, oldest first from ring_start, and of the
+    // last character written before each.
     std::vector<std::size_t> recent_line_feeds;
+    std::vector<std::size_t> recent_characters;
     std::size_t ring_start;
+    // The last character written in the run (no_position before the first), and its length.
+    std::size_t last_character;
+    std::size_t last_character_length;
     // A sequence begun inside the run that may turn out to be a colour change.
     std::size_t open_sequence;
     // Colour changes in the run, as [start, end) spans.
@@ -105,20 +99,38 @@ void start_run(PlainRun& run, std::size_t start) {
     run.first_line_feed = no_position;
     run.line_feeds = 0;
     run.ring_start = 0;
+    run.last_character = no_position;
+    run.last_character_length = 0;
     run.open_sequence = no_position;
     run.renditions.clear();
 }
 
 void note_line_feed(PlainRun& run, std::size_t position) {
     if (run.line_feeds == 0) run.first_line_feed = position;
-    std::vector<std::size_t>& ring = run.recent_line_feeds;
-    if (run.line_feeds < ring.size()) {
-        ring[run.line_feeds] = position;
-    } else {
-        ring[run.ring_start] = position;
-        run.ring_start = (run.ring_start + 1) % ring.size();
+    std::size_t at = run.line_feeds;
+    if (run.line_feeds >= run.recent_line_feeds.size()) {
+        at = run.ring_start;
+        run.ring_start = (run.ring_start + 1) % run.recent_line_feeds.size();
     }
+    run.recent_line_feeds[at] = position;
+    run.recent_characters[at] = run.last_character;
     ++run.line_feeds;
+}
+
+// Text is whole UTF-8 characters once guarded: a byte that is no continuation begins one.
+void note_text_byte(PlainRun& run, std::size_t position, unsigned char byte) {
+    if (byte < 0x20 || byte == 0x7F) return;
+    if ((byte & 0xC0) != 0x80) {
+        run.last_character = position;
+        run.last_character_length = 0;
+    }
+    ++run.last_character_length;
+}
+
+// The length of the UTF-8 character that begins at bytes.
+std::size_t character_length(const char* bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 // The run ended before end: feeds it, passing over the lines that will scroll off again when
@@ -134,15 +146,20 @@ void finish_run(ShellScreen& model, PlainRun& run, const char* bytes, std::size_
     if (bytes[cut_line_feed - 1] != '\r' || cut_line_feed >= end) return;
     const std::size_t pass_from = run.first_line_feed + 1;
     const std::size_t cut = cut_line_feed + 1;
-    write_shell_bytes(model, bytes + fed, pass_from - fed);
+    write_to_model(model, bytes + fed, pass_from - fed);
     fed = pass_from;
     if (!scrolls_as_a_whole(model)) return;
+    // The last character before the cut is written first, where the clearing removes it: a
+    // repeat request after the cut repeats it.
+    const std::size_t last = run.recent_characters[run.ring_start];
+    if (last != no_position && last >= pass_from) {
+        write_to_model(model, bytes + last, character_length(bytes + last));
+    }
     char move[48];
     std::snprintf(move, sizeof move, "\x1b[2J\x1b[%d;1H", model.rows);
     write_text_to_model(model, move);
     for (const auto& [start, stop] : run.renditions) {
-        if (start >= pass_from && stop <= cut)
-            write_shell_bytes(model, bytes + start, stop - start);
+        if (start >= pass_from && stop <= cut) write_to_model(model, bytes + start, stop - start);
     }
     model.passed_over += cut - pass_from;
     fed = cut;
@@ -180,14 +197,19 @@ void close_shell_screen(ShellScreen& model) {
     model.state = nullptr;
 }
 
-void feed_shell_screen(ShellScreen& model, const char* bytes, std::size_t count) {
+void feed_shell_screen(ShellScreen& model, const char* output, std::size_t output_count) {
     ++model.changes;
+    model.guarded.resize(model_guard_room(output_count));
+    const char* bytes = model.guarded.data();
+    const std::size_t count =
+        guard_model_bytes(model.guard, output, output_count, model.guarded.data());
     PlainRun run{};
     run.recent_line_feeds.resize(static_cast<std::size_t>(model.rows) + 1);
+    run.recent_characters.resize(run.recent_line_feeds.size());
     std::size_t fed = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        const ByteKind kind = frame_byte(model.framing, byte);
+        const ByteKind kind = frame_model_byte(model.framing, byte);
         if (!run.active) {
             if (kind != ByteKind::plain) continue;
             start_run(run, i);
@@ -207,13 +229,14 @@ void feed_shell_screen(ShellScreen& model, const char* bytes, std::size_t count)
             }
             continue;
         }
+        note_text_byte(run, i, byte);
         if (byte == '\n') note_line_feed(run, i);
     }
     if (run.active) {
         finish_run(model, run, bytes, run.open_sequence != no_position ? run.open_sequence : count,
                    fed);
     }
-    write_shell_bytes(model, bytes + fed, count - fed);
+    write_to_model(model, bytes + fed, count - fed);
 }
 
 void resize_shell_screen(ShellScreen& model, int rows, int columns) {

@@ -12,10 +12,12 @@
 // the same cells, pen and cursor once the rest of the run has scrolled through.
 //
 // libvterm hangs or crashes on some output; the shell's bytes pass through a ModelGuard on their
-// way to it (see output_framing.h). Only the model's copy is changed.
+// way to it (see output_framing.h), and lines are passed over in what the guard lets through.
+// Only the model's copy is changed.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include <vterm.h>
 
@@ -38,10 +40,11 @@ struct ShellScreen {
     unsigned long changes;
     // Output bytes passed over rather than fed to libvterm.
     unsigned long long passed_over;
-    // Where the shell's output stream stands between sequences.
-    OutputFraming framing;
-    // Where the copy of the output given to libvterm stands.
+    // Where the copy of the output given to libvterm stands, the copy of what is being fed, and
+    // where libvterm stands in it between sequences.
     ModelGuard guard;
+    std::vector<char> guarded;
+    OutputFraming framing;
     // libvterm's replies to the model's own questions while it asks them.
     bool asking;
     char reply[64];

@@ -240,6 +240,12 @@ TEST_F(ShellScreenTest, ResizeKeepsTheCellsAndRepaintsAtTheNewSize) {
 }
 
 // What a shell may write, long enough to scroll many times over a 24-row screen.
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
 std::string lines(int count, const std::string& prefix, const std::string& ending) {
     std::string out;
     for (int i = 0; i < count; ++i) out += prefix + "line " + std::to_string(i) + ending;
@@ -273,6 +279,8 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
         {"the alternate screen", "main\x1b[?1049h" + lines(300, "", "\r\n"), true},
         {"a mode set in the middle", lines(100, "", "\r\n") + "\x1b[?25l" + lines(100, "", "\r\n"),
          true},
+        {"a repeat of the last character passed over",
+         "abc\r\n" + lines(300, "", "\r\n") + repeated("\r\n", 30) + "\x1b[5b", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,6 +352,12 @@ TEST_F(ShellScreenTest, OutputLibvtermCannotTakeIsLeftOutOfTheModel) {
          "ab\x1b[2bc",
          "abbbc ", 5},
         {"too many sub-parameters", too_many_separators, "X     ", 1},
+        {"a sequence with a parameter after an intermediate", "\x1b[ 19\x1b[mX", "X     ", 1},
+        {"a sequence with a private marker after a parameter", "\x1b[1?mX", "X     ", 1},
+        // libvterm begins no string with Esc X, and ends one at an Esc.
+        {"too many sub-parameters after Esc X", "\x1bX" + too_many_separators, "X     ", 1},
+        {"too many sub-parameters cutting a string short", "\x1bPq" + too_many_separators, "X     ",
+         1},
         {"too many parameters cut across a control", "\x1b[" + std::string(20, ';') + "\r1;2HX",
          "X     ", 1},
         {"the parameters libvterm keeps", "a\x1b[3" + std::string(15, ';') + "b", "aaaa  ", 4},
@@ -364,6 +378,52 @@ TEST_F(ShellScreenTest, OutputLibvtermCannotTakeIsLeftOutOfTheModel) {
             EXPECT_EQ(shell_cursor(model).col, c.cursor_column);
         }
         close_shell_screen(model);
+    }
+}
+
+// libvterm's decoder keeps a character cut short by a control and can make cells of no code point
+// from it: the model is given whole characters and U+FFFD for each malformed piece, however the
+// reads split the output.
+TEST_F(ShellScreenTest, MalformedTextReachesTheModelAsReplacementCharacters) {
+    struct Case {
+        const char* what;
+        std::string output;
+        std::vector<std::uint32_t> cells;
+    };
+    const Case cases[] = {
+        {"a character cut short by a control, then leads without the rest",
+         std::string("\xc3\0\xe4\xe4\xe4&", 6),
+         {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD, '&'}},
+        {"bytes that begin no character",
+         "\xff\x80"
+         "a\xc0\xaf",
+         {0xFFFD, 0xFFFD, 'a', 0xFFFD, 0xFFFD}},
+        {"a surrogate and a whole character",
+         "\xed\xa0\x80\xc3\xa9",
+         {0xFFFD, 0xFFFD, 0xFFFD, 0xE9}},
+        {"a character cut short by a sequence", "\xe2\x82\x1b[mx", {0xFFFD, 'x'}},
+        {"a sequence cut short by a character", "\x1b[1\xc3\xa9x", {0xE9, 'x'}},
+        {"a read of cut-short characters, each giving two", repeated("\xc3\xff", 3000),
+         std::vector<std::uint32_t>(10, 0xFFFD)},
+        {"an escape cut short by malformed text", "\x1b\xe0\xe0\ax", {0xFFFD, 0xFFFD, 'x'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool bytewise : {false, true}) {
+            open(4, 10);
+            if (bytewise) {
+                for (const char byte : c.output) feed(std::string(1, byte));
+            } else {
+                feed(c.output);
+            }
+            std::vector<std::uint32_t> cells;
+            for (int column = 0; column < 10 && shell_cell(model, 0, column).chars[0] != 0;
+                 ++column) {
+                cells.push_back(shell_cell(model, 0, column).chars[0]);
+            }
+            EXPECT_EQ(cells, c.cells) << (bytewise ? "byte by byte" : "at once");
+            close_shell_screen(model);
+        }
     }
 }
 

@@ -132,6 +132,9 @@ TEST(FileCommands, CheckHoldsTheFileToWhatBuildTakes) {
          "build would refuse it: form \"\" is not a word"},
         {"head that is not a word", good.find(std::string("fone\0", 5)), "f.ne",
          "build would refuse it: head word must begin with a letter"},
+        // The fixture's forms leave the last entry of the table's full pages empty.
+        {"text in a suffix entry no form uses", key_index_base_offset - suffix_entry_size, "zz",
+         "build makes other bytes of its entries, first at byte"},
     };
     for (const Case& c : cases) {
         std::string bad = good;

@@ -1,6 +1,10 @@
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 
+#include "dict/dictionary_builder.h"
 #include "dict/dictionary_walk.h"
 #include "dict/entry.h"
 #include "dict/entry_encoder.h"
@@ -238,6 +242,33 @@ struct Checker {
     }
 };
 
+// The file must be what build makes of its dump, byte for byte; this catches what the rules
+// above do not name, such as bytes in parts of the tables no entry uses.
+void check_reproduced(Checker& checker, const std::string& path) {
+    std::ostringstream text;
+    std::ostringstream damaged;
+    if (write_dump(checker.file, text, damaged) != 0) {
+        return checker.fault("file", "entries the dump cannot write");
+    }
+    std::istringstream in(text.str());
+    std::vector<SourceEntry> entries;
+    std::vector<SourceError> errors;
+    read_source(in, entries, errors);
+    const BuildResult rebuilt = build_dictionary(entries, false);
+    if (!errors.empty() || !rebuilt.ok) {
+        return checker.fault("file", "build refuses the entries of its dump");
+    }
+    std::ifstream stored(path, std::ios::binary);
+    const std::vector<Byte> bytes{std::istreambuf_iterator<char>(stored),
+                                  std::istreambuf_iterator<char>()};
+    std::size_t at = 0;
+    while (at < bytes.size() && at < rebuilt.file.size() && bytes[at] == rebuilt.file[at]) ++at;
+    if (at < bytes.size() || at < rebuilt.file.size()) {
+        checker.fault(
+            "file", "build makes other bytes of its entries, first at byte " + std::to_string(at));
+    }
+}
+
 }  // namespace
 
 int run_check(const std::string& path) {
@@ -256,6 +287,7 @@ int run_check(const std::string& path) {
             checker.fault("slot " + std::to_string(slot),
                           "continuation slot where an entry begins");
         });
+    if (checker.faults == 0) check_reproduced(checker, path);
     if (checker.faults == 0) {
         std::cout << path << ": no faults\n";
         return 0;

@@ -22,23 +22,16 @@ bool source_can_hold(const std::string& text, bool is_form) {
 
 }  // namespace
 
-int run_dump(const std::string& path) {
-    DictionaryFile file;
-    std::string error = open_dictionary(path, file);
-    if (error.empty()) error = dictionary_refusal(path, file);
-    if (!error.empty()) {
-        std::cerr << "tolmdb dump: " << error << '\n';
-        return 2;
-    }
+int write_dump(DictionaryFile& file, std::ostream& out, std::ostream& err) {
     static EntryScratch scratch;
     int damaged = 0;
     for_each_entry(file, [&](const EntryVisit& v) {
         const int count = expand_entry(scratch, file.db->suffix_table, v.entry, FormDisplay::shown);
         if (scratch.bad_supermod[0] != '\0' || scratch.forms_cut) {
             ++damaged;
-            std::cerr << "tolmdb dump: damaged entry at slot " << v.slot
-                      << (scratch.bad_supermod[0] != '\0' ? ": SuperMod reference " : ": forms cut")
-                      << shown_text(scratch.bad_supermod) << '\n';
+            err << "tolmdb dump: damaged entry at slot " << v.slot
+                << (scratch.bad_supermod[0] != '\0' ? ": SuperMod reference " : ": forms cut")
+                << shown_text(scratch.bad_supermod) << '\n';
         }
         std::vector<std::string> forms;
         const char* p = scratch.form_list;
@@ -54,16 +47,27 @@ int run_dump(const std::string& path) {
             // Written out, such an entry would not read back as it is stored, and its bytes could
             // act on the terminal: it is named, shown safely, and left out.
             ++damaged;
-            std::cerr << "tolmdb dump: entry at slot " << v.slot
-                      << " holds a byte the source cannot hold: " << shown_text(head) << " / "
-                      << shown_text(scratch.gloss_text) << " /";
-            for (const std::string& form : forms) std::cerr << ' ' << shown_text(form);
-            std::cerr << '\n';
+            err << "tolmdb dump: entry at slot " << v.slot
+                << " holds a byte the source cannot hold: " << shown_text(head) << " / "
+                << shown_text(scratch.gloss_text) << " /";
+            for (const std::string& form : forms) err << ' ' << shown_text(form);
+            err << '\n';
             return;
         }
-        write_source_line(std::cout, head, scratch.gloss_text, forms);
+        write_source_line(out, head, scratch.gloss_text, forms);
     });
-    return damaged == 0 ? 0 : 1;
+    return damaged;
+}
+
+int run_dump(const std::string& path) {
+    DictionaryFile file;
+    std::string error = open_dictionary(path, file);
+    if (error.empty()) error = dictionary_refusal(path, file);
+    if (!error.empty()) {
+        std::cerr << "tolmdb dump: " << error << '\n';
+        return 2;
+    }
+    return write_dump(file, std::cout, std::cerr) == 0 ? 0 : 1;
 }
 
 }  // namespace tolm
