@@ -5,9 +5,8 @@
 #
 # The seeds in fuzz/corpus/<target> are copied into build-fuzz/corpus/<target>, which keeps what
 # the runs find from one call to the next; the dictionary file targets also get the small fixture
-# compiled by tolmdb. An input that breaks a target is kept in build-fuzz/found/<target>/; inputs
-# kept in fuzz/found/<target>/ are known faults and are not run here. With FUZZ_KEEP_GOING=1 an
-# input that breaks a target is reported, but the script does not fail on it.
+# compiled by tolmdb. An input that breaks a target is kept in build-fuzz/found/<target>/, and the
+# script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -55,8 +54,4 @@ for target in "${targets[@]}"; do
   summary+=("$(printf '%-20s %-7s %12s runs' "$target" "$status" "${runs:-?}")")
 done
 printf '%s\n' "${summary[@]}"
-if [ "$failed" -ne 0 ] && [ "${FUZZ_KEEP_GOING:-0}" = 1 ]; then
-  echo "fuzz: a target broke; its input is in build-fuzz/found (not failing: FUZZ_KEEP_GOING=1)" >&2
-  exit 0
-fi
 exit "$failed"

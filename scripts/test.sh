@@ -17,6 +17,5 @@ scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON -DTOLM_D
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
-# A short run of every fuzz target over its seeds (scripts/fuzz.sh runs them longer). Faults it
-# meets are reported, not failed on, while those kept in fuzz/found are being mended.
-FUZZ_KEEP_GOING=1 scripts/fuzz.sh 8
+# A short run of every fuzz target over its seeds (scripts/fuzz.sh runs them longer).
+scripts/fuzz.sh 8

@@ -18,8 +18,9 @@ std::uint8_t* cell(Pc& pc, int page, int row, int column) {
 }
 
 void fill_cells(Pc& pc, int page, int row, int left, int right, std::uint8_t attribute) {
-    for (int column = left; column <= right; ++column) {
-        std::uint8_t* at = cell(pc, page, row, column);
+    if (left > right) return;
+    std::uint8_t* at = cell(pc, page, row, left);
+    for (int column = left; column <= right; ++column, at += 2) {
         at[0] = blank;
         at[1] = attribute;
     }

@@ -1,7 +1,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "dict/dictionary_builder.h"
@@ -258,9 +257,10 @@ void check_reproduced(Checker& checker, const std::string& path) {
     if (!errors.empty() || !rebuilt.ok) {
         return checker.fault("file", "build refuses the entries of its dump");
     }
+    std::vector<Byte> bytes(static_cast<std::size_t>(checker.file.file_size));
     std::ifstream stored(path, std::ios::binary);
-    const std::vector<Byte> bytes{std::istreambuf_iterator<char>(stored),
-                                  std::istreambuf_iterator<char>()};
+    stored.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(stored.gcount()));
     std::size_t at = 0;
     while (at < bytes.size() && at < rebuilt.file.size() && bytes[at] == rebuilt.file[at]) ++at;
     if (at < bytes.size() || at < rebuilt.file.size()) {
