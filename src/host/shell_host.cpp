@@ -437,11 +437,8 @@ void close_host(ShellHost& host) {
 // Opens the resident link (a warning when it cannot be made), the libraries, the terminal and
 // the shell, and starts the shell on a fresh screen. A failure leaves everything as it was.
 Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
-    if (isatty(options.input_fd) == 0 || isatty(options.output_fd) == 0) {
-        return failure("the resident copy needs a terminal as its input and output");
-    }
-    const Status addressable = check_cursor_addressing(std::getenv("TERM"));
-    if (!addressable.ok) return addressable;
+    const Status usable = check_host_terminal(options.input_fd, options.output_fd);
+    if (!usable.ok) return usable;
     host.pc = &pc;
     host.output_fd = options.output_fd;
     host.link.listen_fd = -1;
@@ -545,6 +542,13 @@ int shut_down(ShellHost& host, RelayEnd end) {
 }
 
 }  // namespace
+
+Status check_host_terminal(int input_fd, int output_fd) {
+    if (isatty(input_fd) == 0 || isatty(output_fd) == 0) {
+        return failure("the resident copy needs a terminal as its input and output");
+    }
+    return check_cursor_addressing(std::getenv("TERM"));
+}
 
 Status run_shell_host(Pc& pc, const ShellHostOptions& options, int& exit_status) {
     auto owner = std::make_unique<ShellHost>();

@@ -46,4 +46,8 @@ struct ShellHostOptions {
 // nothing left changed, when the host cannot start.
 Status run_shell_host(Pc& pc, const ShellHostOptions& options, int& exit_status);
 
+// A failure, saying why, when the host could not start on these descriptors: they are not a
+// terminal, or the terminal cannot move its cursor.
+Status check_host_terminal(int input_fd, int output_fd);
+
 }  // namespace tolm

@@ -35,16 +35,35 @@ namespace {
 using tolm::Pc;
 using tolm::ProgramState;
 
-// Console output while the terminal shows the window: kept, and written once the terminal is
-// put back, so that it is not lost on the alternate screen.
+// Console output kept back: while the terminal shows the window, so that it is not lost on the
+// alternate screen, and while the program runs, so that a resident copy that cannot start does
+// not first say it is resident.
 struct HeldConsole {
-    std::uint8_t bytes[512];
+    std::uint8_t bytes[4096];
     std::size_t count;
+    tolm::ConsoleOutput earlier;  // where the bytes go once let go
+    void* earlier_context;
 };
 
 void hold_console_byte(std::uint8_t byte, void* context) {
     HeldConsole& held = *static_cast<HeldConsole*>(context);
     if (held.count < sizeof held.bytes) held.bytes[held.count++] = byte;
+}
+
+void hold_console(Pc& pc, HeldConsole& held) {
+    held.count = 0;
+    held.earlier = pc.dos.console_output;
+    held.earlier_context = pc.dos.console_context;
+    pc.dos.console_output = hold_console_byte;
+    pc.dos.console_context = &held;
+}
+
+// Puts the earlier console output back; with pass_on, the bytes kept go there.
+void let_go_console(Pc& pc, HeldConsole& held, bool pass_on) {
+    pc.dos.console_output = held.earlier;
+    pc.dos.console_context = held.earlier_context;
+    if (!pass_on) return;
+    for (std::size_t i = 0; i < held.count; ++i) held.earlier(held.bytes[i], held.earlier_context);
 }
 
 struct TerminalSession {
@@ -60,14 +79,10 @@ tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* contex
     TerminalSession& t = *static_cast<TerminalSession*>(context);
     t.opened = tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO);
     if (!t.opened.ok) return tolm::SessionEnd::closed;
-    pc.dos.console_output = hold_console_byte;
-    pc.dos.console_context = &t.held;
+    hold_console(pc, t.held);
     const tolm::SessionEnd end = tolm::run_session(pc, program);
     t.closed = tolm::close_terminal(t.terminal);
-    pc.dos.console_output = tolm::write_to_standard_output;
-    pc.dos.console_context = nullptr;
-    for (std::size_t i = 0; i < t.held.count; ++i)
-        tolm::write_to_standard_output(t.held.bytes[i], nullptr);
+    let_go_console(pc, t.held, true);
     return end;
 }
 
@@ -88,8 +103,18 @@ int main(int argc, char** argv) {
     // A resident copy in the shell this program runs in is in memory before it starts.
     tolm::install_resident_proxy(pc, proxy);
 
+    static HeldConsole program_output;
+    hold_console(pc, program_output);
     const int code =
         tolm::start_program(pc, program, state, session_in_terminal, &terminal_session);
+    const tolm::Status host_usable = pc.dos.process_end.resident
+                                         ? tolm::check_host_terminal(STDIN_FILENO, STDOUT_FILENO)
+                                         : tolm::success();
+    let_go_console(pc, program_output, host_usable.ok);
+    if (!host_usable.ok) {
+        std::fprintf(stderr, "tolm: %s\n", host_usable.message);
+        return tolm::exit_no_terminal;
+    }
     if (!terminal_session.opened.ok) {
         std::fprintf(stderr, "tolm: %s\n", terminal_session.opened.message);
         return tolm::exit_no_terminal;

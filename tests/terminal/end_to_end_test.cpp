@@ -33,10 +33,11 @@ class EndToEnd : public ::testing::Test {
     // The shell command of a pane: notes the terminal's settings, runs the program on the
     // dictionary in dict (its process id goes to a file), and notes the settings again once it
     // has ended. environment (such as "env LC_ALL=C") comes before the program.
-    std::string session_command(const std::string& environment = "") const {
+    std::string session_command(const std::string& environment = "",
+                                const std::string& arguments = "C:dict") const {
         const std::string dir = quoted(folder.string());
         return "cd " + dir + " && printf 'before-tolm\\n' && stty -g > before && " + environment +
-               " sh -c 'echo $$ > pid; exec \"$0\" C:dict' " + quoted(TOLM_PATH) +
+               " sh -c 'echo $$ > pid; exec \"$0\" " + arguments + "' " + quoted(TOLM_PATH) +
                "; echo tolm-ended-$?; stty -g > after; sleep 60";
     }
 
@@ -108,14 +109,19 @@ TEST_F(EndToEnd, ANonUtf8LocaleGetsAsciiFrames) {
     EXPECT_TRUE(tmux.wait_for("tolm-ended-0")) << tmux.screen();
 }
 
-// A terminal that cannot move its cursor gets a message and status 4, and no screen.
+// A terminal that cannot move its cursor gets a message and status 4, and no screen; a resident
+// copy does not say first that it is resident.
 TEST_F(EndToEnd, ADumbTerminalIsRefusedWithTheNotATerminalStatus) {
-    Tmux tmux(session_command("env TERM=dumb"), 100, 30);
-    ASSERT_TRUE(tmux.wait_for("tolm-ended-4")) << tmux.screen();
-    EXPECT_TRUE(tmux.shows("tolm: the terminal (TERM=dumb) cannot move its cursor"))
-        << tmux.screen();
-    EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
-    expect_terminal_put_back(tmux, folder);
+    for (const std::string arguments : {"C:dict", "C:dict *j"}) {
+        SCOPED_TRACE(arguments);
+        Tmux tmux(session_command("env TERM=dumb", arguments), 100, 30);
+        ASSERT_TRUE(tmux.wait_for("tolm-ended-4")) << tmux.screen();
+        EXPECT_TRUE(tmux.shows("tolm: the terminal (TERM=dumb) cannot move its cursor"))
+            << tmux.screen();
+        EXPECT_FALSE(tmux.shows("resident")) << tmux.screen();
+        EXPECT_EQ(tmux.display("#{alternate_on}"), "0");
+        expect_terminal_put_back(tmux, folder);
+    }
 }
 
 }  // namespace

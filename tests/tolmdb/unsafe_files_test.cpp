@@ -77,6 +77,8 @@ TEST_F(UnsafeFiles, ControlBytesFromAFileOrTypedReachNoTerminalRaw) {
     const std::string suffix =
         install("suffix", crafted(std::string("ing\0", 4), std::string("\x1b#8\0", 4),
                                   suffix_table_offset, key_index_base_offset));
+    const std::string source = (folder / "hostile.src").string();
+    write_file(source, "fo\x1b[2Jne\tgloss\t\nfone\tgloss\tf\x1b]0;t\x07x\n");
     struct Case {
         const char* what;
         std::string args;
@@ -84,6 +86,10 @@ TEST_F(UnsafeFiles, ControlBytesFromAFileOrTypedReachNoTerminalRaw) {
         std::string shown;  // the escaped text the output must hold
     };
     const Case cases[] = {
+        {"plan of a head word", "plan " + source, 1, "fo\\x1b[2Jne"},
+        {"plan of a form", "plan " + source, 1, "f\\x1b]0;t\\x07x"},
+        {"build of a form", "build " + source + " -o " + source + ".dat 2>&1", 1,
+         "f\\x1b]0;t\\x07x"},
         {"lookup of a gloss", "lookup -d " + gloss + " 'add up'", 0, "the \\x1bcxxl of"},
         {"explain of a gloss", "explain -d " + gloss + " 'add up'", 0, "the \\x1bcxxl of"},
         {"check of a gloss", "check " + gloss + "/tolm.dat", 1, "not printable ASCII"},

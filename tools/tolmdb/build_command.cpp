@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "dict/dictionary_builder.h"
+#include "display_text.h"
 #include "file_commands.h"
 #include "output_file.h"
 #include "source_file.h"
@@ -19,7 +20,8 @@ int run_build(const BuildOptions& options) {
     result.refused.insert(result.refused.begin(), errors.begin(), errors.end());
     const char* what = options.skip_bad ? "skipped" : "refused";
     for (const SourceError& e : result.refused) {
-        std::cerr << options.source << ":" << e.line << ": " << what << ": " << e.reason << '\n';
+        std::cerr << shown_text(options.source) << ":" << e.line << ": " << what << ": "
+                  << shown_text(e.reason) << '\n';
     }
     if (!errors.empty() && !options.skip_bad) result.ok = false;
     if (!result.ok) {

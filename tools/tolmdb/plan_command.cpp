@@ -6,6 +6,7 @@
 
 #include "dict/database.h"
 #include "dict/dictionary_builder.h"
+#include "display_text.h"
 #include "source_file.h"
 
 namespace tolm {
@@ -56,20 +57,20 @@ void print_json(const Report& r) {
 void print_text(const Report& r) {
     std::cout << r.line << ": ";
     if (r.source == nullptr) {
-        std::cout << "refused: " << r.reason << '\n';
+        std::cout << "refused: " << shown_text(r.reason) << '\n';
         return;
     }
     const CompiledEntry& e = *r.compiled;
-    std::cout << r.source->head << ": ";
+    std::cout << shown_text(r.source->head) << ": ";
     if (!e.reason.empty()) {
-        std::cout << "refused: " << e.reason << '\n';
+        std::cout << "refused: " << shown_text(e.reason) << '\n';
     } else {
         const std::size_t slots = slots_of(e);
         std::cout << slots << (slots == 1 ? " slot, " : " slots, ") << e.fill.gloss
                   << " gloss bytes, " << e.fill.spare << " spare\n";
     }
     for (const FormCheck& check : check_forms(*r.source)) {
-        if (!check.reason.empty()) std::cout << "    " << check.reason << '\n';
+        if (!check.reason.empty()) std::cout << "    " << shown_text(check.reason) << '\n';
     }
 }
 
