@@ -48,6 +48,16 @@ wait_until() {
 }
 shows() { tmux capture-pane -p -t main | grep -qF -- "$1"; }
 
+# Whether the bytes of file $1 reached the terminal, as captured in file $2 (the terminal turns
+# LF into CR LF on the way out).
+reached_byte_for_byte() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+piece, captured = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+sys.exit(0 if piece.replace(b"\n", b"\r\n") in captured else 1)
+PY
+}
+
 mkdir -p "$work/dict"
 "$build/bin/tolmdb" build tests/fixtures/small.src -o "$work/dict/tolm.dat"
 # One MB of numbered printable lines, different in every piece.
@@ -77,17 +87,16 @@ compared=0
 for ((i = 0; i < output_mb; i++)); do
   rm -f "$work/captured"
   tmux pipe-pane -o -t main "cat > '$work/captured'"
-  tmux send-keys -t main "cat piece-$i; echo piece-done-$i" Enter
-  wait_until "piece $i" shows "piece-done-$i"
+  # The mark after the piece is not in the command line as typed.
+  tmux send-keys -t main "cat piece-$i; printf 'piece-%s-done\\n' $i" Enter
+  wait_until "piece $i" shows "piece-$i-done"
+  # tmux writes to the pipe behind the screen: the capture is complete once it has the mark.
+  wait_until "the capture of piece $i" grep -qF "piece-$i-done" "$work/captured"
   tmux pipe-pane -t main
-  python3 - "$work/piece-$i" "$work/captured" <<'PY' ||
-    { mkdir -p "$build/soak-failure" && cp "$work/piece-$i" "$build/soak-failure/" || true
-      fail "piece $i did not reach the terminal byte for byte"; }
-import sys
-piece, captured = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
-# The terminal turns LF into CR LF on the way out.
-sys.exit(0 if piece.replace(b"\n", b"\r\n") in captured else 1)
-PY
+  if ! reached_byte_for_byte "$work/piece-$i" "$work/captured"; then
+    mkdir -p "$build/soak-failure" && cp "$work/piece-$i" "$build/soak-failure/" || true
+    fail "piece $i did not reach the terminal byte for byte"
+  fi
   compared=$((compared + 1))
   if [ "$popup_count" -lt "$popups" ]; then
     tmux send-keys -t main M-j
