@@ -9,11 +9,11 @@ scripts/setup.sh
 scripts/check-format.sh
 scripts/check-layers.sh
 
-scripts/build.sh build
+scripts/build.sh build -DTOLM_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # The sanitizer build checks the code on the fixtures; the default dictionary is built once, above.
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON -DTOLM_DEFAULT_DICTIONARY=OFF
+scripts/build.sh build-asan -DTOLM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DTOLM_SANITIZE=ON -DTOLM_DEFAULT_DICTIONARY=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 

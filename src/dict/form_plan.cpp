@@ -1,6 +1,7 @@
 #include "dict/form_plan.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dict/entry.h"
 
@@ -88,7 +89,9 @@ std::vector<FormCode> take_supermods(const WordBase& base, std::vector<std::stri
             for (int mode = 0; mode < 5; ++mode) {
                 const std::string& word = compound ? base.stem : base.whole;
                 if (static_cast<int>(kept_part(word, mode).size()) < base.kept_prefix) continue;
-                const FormCode code{compound, mode, "." + std::to_string(n)};
+                char reference[8];
+                std::snprintf(reference, sizeof reference, ".%d", n);
+                const FormCode code{compound, mode, reference};
                 const std::vector<std::string> members = forms_of(base, code);
                 const bool all_present = std::all_of(members.begin(), members.end(), [&](auto& m) {
                     return std::find(forms.begin(), forms.end(), m) != forms.end();

@@ -1,6 +1,7 @@
 #include "host/shell_host.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -432,12 +433,39 @@ void close_host(ShellHost& host) {
     close_input_pump(host.input);
 }
 
+// The user's shell: $SHELL, or /bin/sh.
+const char* user_shell() {
+    const char* shell = std::getenv("SHELL");
+    return shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh";
+}
+
+// Whether program can be started as the shell is: a path to an executable file, or a name found
+// on $PATH.
+bool can_run(const char* program) {
+    const auto executable = [](const std::string& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+               access(path.c_str(), X_OK) == 0;
+    };
+    if (std::strchr(program, '/') != nullptr) return executable(program);
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = folders.find(':', start);
+        const std::string folder = folders.substr(start, end - start);
+        if (executable((folder.empty() ? "." : folder) + "/" + program)) return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+
 // --- Start-up, the relay and the way out ------------------------------------------------------
 
 // Opens the resident link (a warning when it cannot be made), the libraries, the terminal and
 // the shell, and starts the shell on a fresh screen. A failure leaves everything as it was.
 Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
-    const Status usable = check_host_terminal(options.input_fd, options.output_fd);
+    const Status usable = check_host_start(options.input_fd, options.output_fd, options.command);
     if (!usable.ok) return usable;
     host.pc = &pc;
     host.output_fd = options.output_fd;
@@ -473,9 +501,7 @@ Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
         return held;
     }
 
-    const char* shell = std::getenv("SHELL");
-    const char* const default_command[] = {shell != nullptr && shell[0] != '\0' ? shell : "/bin/sh",
-                                           nullptr};
+    const char* const default_command[] = {user_shell(), nullptr};
     // A copy resident further out is not this shell's: only this copy's link is named.
     const ExtraVariable variable{resident_variable,
                                  host.link.listen_fd >= 0 ? host.link.path : nullptr};
@@ -543,11 +569,15 @@ int shut_down(ShellHost& host, RelayEnd end) {
 
 }  // namespace
 
-Status check_host_terminal(int input_fd, int output_fd) {
+Status check_host_start(int input_fd, int output_fd, const char* const* command) {
     if (isatty(input_fd) == 0 || isatty(output_fd) == 0) {
         return failure("the resident copy needs a terminal as its input and output");
     }
-    return check_cursor_addressing(std::getenv("TERM"));
+    const Status addressable = check_cursor_addressing(std::getenv("TERM"));
+    if (!addressable.ok) return addressable;
+    const char* program = command != nullptr ? command[0] : user_shell();
+    if (!can_run(program)) return failure("the shell %.200s cannot be run", program);
+    return success();
 }
 
 Status run_shell_host(Pc& pc, const ShellHostOptions& options, int& exit_status) {

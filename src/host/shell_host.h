@@ -46,8 +46,9 @@ struct ShellHostOptions {
 // nothing left changed, when the host cannot start.
 Status run_shell_host(Pc& pc, const ShellHostOptions& options, int& exit_status);
 
-// A failure, saying why, when the host could not start on these descriptors: they are not a
-// terminal, or the terminal cannot move its cursor.
-Status check_host_terminal(int input_fd, int output_fd);
+// A failure, saying why, when the host could not start on these descriptors with this command
+// (null: the user's shell, $SHELL or /bin/sh): they are not a terminal, the terminal cannot move
+// its cursor, or the command cannot be run.
+Status check_host_start(int input_fd, int output_fd, const char* const* command);
 
 }  // namespace tolm

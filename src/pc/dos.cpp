@@ -64,7 +64,8 @@ void open_file(Pc& pc, CpuRegisters& registers) {
         return;
     }
     char host_path[host_path_capacity];
-    if (!map_dos_path(dos_path, pc.dos.data_root, host_path, sizeof host_path)) {
+    if (!map_dos_path(dos_path, pc.dos.data_root, host_path, sizeof host_path,
+                      MountedDrive{pc.dos.mounted_letter, pc.dos.mounted_root})) {
         fail(registers, dos_path_not_found);
         return;
     }
@@ -176,12 +177,22 @@ bool reset_dos(Pc& pc, const char* data_root) {
     dos.console_context = nullptr;
     dos.on_process_end = nullptr;
     dos.process_end_context = nullptr;
+    dos.mounted_letter = 0;
+    dos.mounted_root[0] = '\0';
     const std::size_t length = std::strlen(data_root);
     if (length >= sizeof dos.data_root) {
         dos.data_root[0] = '\0';
         return false;
     }
     std::memcpy(dos.data_root, data_root, length + 1);
+    return true;
+}
+
+bool mount_dos_drive(Pc& pc, char letter, const char* root) {
+    const std::size_t length = std::strlen(root);
+    if (length >= sizeof pc.dos.mounted_root) return false;
+    std::memcpy(pc.dos.mounted_root, root, length + 1);
+    pc.dos.mounted_letter = letter;
     return true;
 }
 

@@ -67,6 +67,9 @@ using ProcessEndHandler = void (*)(Pc& pc, void* context);
 struct Dos {
     DosFile files[dos_handle_count];
     char data_root[host_path_capacity];
+    // A drive letter that stands for a host folder (0 for none), and that folder.
+    char mounted_letter;
+    char mounted_root[host_path_capacity];
     ProcessEnd process_end;
     // Where 02h sends its bytes; standard output unless changed.
     ConsoleOutput console_output;
@@ -79,6 +82,10 @@ struct Dos {
 
 // Closes every open file and sets the data drive root; false when the root does not fit.
 bool reset_dos(Pc& pc, const char* data_root);
+
+// Makes letter stand for the host folder root (as the data drive stands for its own); false when
+// root does not fit.
+bool mount_dos_drive(Pc& pc, char letter, const char* root);
 
 // Closes the host files of every open handle.
 void close_all_files(Pc& pc);

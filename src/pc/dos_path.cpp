@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstring>
 
 namespace tolm {
@@ -56,11 +57,17 @@ bool append_below_root(const char* path, char* out, std::size_t capacity, std::s
 }  // namespace
 
 bool map_dos_path(const char* dos_path, const char* data_root, char* host_path,
-                  std::size_t capacity) {
+                  std::size_t capacity, MountedDrive mounted) {
     if (capacity == 0) return false;
     host_path[0] = '\0';
     std::size_t length = 0;
-    if (is_drive_letter(dos_path[0]) && dos_path[1] == ':') {
+    const bool has_drive = is_drive_letter(dos_path[0]) && dos_path[1] == ':';
+    if (has_drive && mounted.letter != 0 &&
+        std::toupper(static_cast<unsigned char>(dos_path[0])) ==
+            std::toupper(static_cast<unsigned char>(mounted.letter))) {
+        data_root = mounted.root;
+        dos_path += 2;
+    } else if (has_drive) {
         for (const char* c = dos_path + 2; *c != '\0'; ++c) {
             const char host = *c == '\\' ? '/' : *c;
             if (!append(host_path, capacity, length, &host, 1)) return false;

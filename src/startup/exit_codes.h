@@ -13,6 +13,8 @@ inline constexpr int exit_not_enough_memory = 2;
 inline constexpr int exit_database_unusable = 3;
 // Standard input and output are not a terminal, or the resident shell host cannot start.
 inline constexpr int exit_no_terminal = 4;
+// The command line cannot be used: an unknown option, or an option without its value.
+inline constexpr int exit_usage = 64;
 // The terminal's input ended during a session: the window was left and the process ends with
 // the general failure code.
 inline constexpr int exit_input_ended = 1;

@@ -1,32 +1,38 @@
 // tolm: the phonetic spelling dictionary.
 //
-//   tolm [DIRECTORY] [T|B|R] [*LETTER]
+//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--] [DIRECTORY] [T|B|R] [*LETTER]
 //
-// Without '*' it runs one pop-up session in the terminal on the tolm.dat of DIRECTORY (a DOS
-// path: "C:\home\me\dict", "C:dict"; "\dict" lies on the program's data drive, the share folder
-// beside the program's folder), by default \tolm\tolm.dat. With '*' and a letter it stays
-// resident as the host of a new shell and opens its window over the shell's screen on Alt plus
-// the letter.
+// The options (startup/command_line.h) come in front of the DOS command line. Without '*' it runs
+// one pop-up session in the terminal on the tolm.dat of DIRECTORY (a DOS path: "C:\home\me\dict",
+// "C:dict"; "\dict" lies on the program's data drive, the share folder beside the program's
+// folder), by default \tolm\tolm.dat. With '*' and a letter it stays resident as the host of a
+// new shell and opens its window over the shell's screen on Alt plus the letter.
 //
-// Exit codes (startup/exit_codes.h): 0 after a session or when a copy is already resident; the
-// shell's status when resident; 1 when a damaged database was met or the terminal's input ended;
-// 2 when memory is short; 3 when the database cannot be used (missing, too large, of another
-// version, or its directory too long); 4 when standard input and output are not a terminal or
-// the resident host cannot start.
+// Exit codes (startup/exit_codes.h): 0 after a session or when a copy is already resident, and
+// after -h and -V; the shell's status when resident; 1 when a damaged database was met or the
+// terminal's input ended; 2 when memory is short; 3 when the database cannot be used (missing,
+// too large, of another version, or its directory too long or missing); 4 when standard input and
+// output are not a terminal or the resident host cannot start; 64 on a bad command line.
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "calls/console.h"
 #include "calls/program_data.h"
+#include "dict/file_format.h"
 #include "host/resident_proxy.h"
 #include "host/shell_host.h"
 #include "pc/dos.h"
 #include "pc/dos_path.h"
 #include "pc/pc.h"
+#include "startup/command_line.h"
 #include "startup/command_tail.h"
 #include "startup/exit_codes.h"
 #include "startup/startup.h"
+#include "startup/typed_ahead.h"
 #include "terminal/terminal.h"
 #include "window/program_state.h"
 
@@ -69,6 +75,9 @@ void let_go_console(Pc& pc, HeldConsole& held, bool pass_on) {
 struct TerminalSession {
     tolm::Terminal terminal;
     HeldConsole held;
+    // A word to type into the window first, and its typing.
+    const char* word;
+    tolm::TypedAhead typed;
     // Why the terminal could not be opened, or why it failed while open.
     tolm::Status opened;
     tolm::Status closed;
@@ -79,6 +88,10 @@ tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* contex
     TerminalSession& t = *static_cast<TerminalSession*>(context);
     t.opened = tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO);
     if (!t.opened.ok) return tolm::SessionEnd::closed;
+    if (t.word != nullptr) {
+        tolm::type_ahead(pc, t.typed, t.word);
+        t.word = nullptr;
+    }
     hold_console(pc, t.held);
     const tolm::SessionEnd end = tolm::run_session(pc, program);
     t.closed = tolm::close_terminal(t.terminal);
@@ -95,11 +108,45 @@ int main(int argc, char** argv) {
     static tolm::ResidentProxy proxy;
     static TerminalSession terminal_session;
 
+    const tolm::CommandLine line = tolm::read_command_line(argc, argv);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "tolm: %s\nTry 'tolm --help'.\n", line.error.c_str());
+        return tolm::exit_usage;
+    }
+    if (line.help) {
+        std::fputs(tolm::usage_text().c_str(), stdout);
+        return tolm::exit_normal;
+    }
+    if (line.version) {
+        std::printf("tolm %s\ndictionary format version %d\n", TOLM_VERSION,
+                    static_cast<int>(tolm::database_version));
+        return tolm::exit_normal;
+    }
+    for (const std::string& argument : line.dos_arguments) {
+        const std::string warning = tolm::dos_argument_warning(argument);
+        if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    }
+
     char exe_dir[tolm::host_path_capacity];
     if (!tolm::executable_dir(exe_dir, sizeof exe_dir)) exe_dir[0] = '\0';
     tolm::reset_pc(pc, exe_dir[0] != '\0' ? exe_dir : ".");
     tolm::load_program_data(pc);
-    tolm::write_command_tail(pc, argc, argv);
+    if (!line.dictionary.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(line.dictionary, error)) {
+            std::fprintf(stderr, "tolm: %s: no such directory\n", line.dictionary.c_str());
+            return tolm::exit_database_unusable;
+        }
+        if (!tolm::mount_dos_drive(pc, tolm::dictionary_drive, line.dictionary.c_str())) {
+            std::fprintf(stderr, "tolm: %s: the path is too long\n", line.dictionary.c_str());
+            return tolm::exit_database_unusable;
+        }
+    }
+    std::vector<const char*> tail_arguments{argv[0]};
+    for (const std::string& argument : line.dos_arguments)
+        tail_arguments.push_back(argument.c_str());
+    tolm::write_command_tail(pc, static_cast<int>(tail_arguments.size()), tail_arguments.data());
+    terminal_session.word = line.word.empty() ? nullptr : line.word.c_str();
     // A resident copy in the shell this program runs in is in memory before it starts.
     tolm::install_resident_proxy(pc, proxy);
 
@@ -107,9 +154,9 @@ int main(int argc, char** argv) {
     hold_console(pc, program_output);
     const int code =
         tolm::start_program(pc, program, state, session_in_terminal, &terminal_session);
-    const tolm::Status host_usable = pc.dos.process_end.resident
-                                         ? tolm::check_host_terminal(STDIN_FILENO, STDOUT_FILENO)
-                                         : tolm::success();
+    const tolm::Status host_usable =
+        pc.dos.process_end.resident ? tolm::check_host_start(STDIN_FILENO, STDOUT_FILENO, nullptr)
+                                    : tolm::success();
     let_go_console(pc, program_output, host_usable.ok);
     if (!host_usable.ok) {
         std::fprintf(stderr, "tolm: %s\n", host_usable.message);

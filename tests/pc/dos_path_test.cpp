@@ -43,6 +43,32 @@ TEST(DosPath, TheDataDriveCannotBeLeftUpwards) {
     EXPECT_EQ(std::string(host), "/srv/share/c");
 }
 
+// A mounted drive's letter stands for its folder, blanks and all, and cannot be left upwards;
+// other letters still name the host file system.
+TEST(DosPath, AMountedDriveStandsForItsFolder) {
+    const MountedDrive mounted{'D', "/tmp/my dicts/english"};
+    struct Case {
+        const char* dos_path;
+        const char* host_path;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"D:\\tolm.dat", "/tmp/my dicts/english/tolm.dat"},
+        {"d:tolm.dat", "/tmp/my dicts/english/tolm.dat"},
+        {"D:\\sub\\..\\tolm.dat", "/tmp/my dicts/english/tolm.dat"},
+        {"D:\\..\\x", nullptr},
+        {"C:\\home\\me", "/home/me"},
+        {"\\tolm\\tolm.dat", "/srv/share/tolm/tolm.dat"},
+    };
+    for (const Case& c : cases) {
+        char host[host_path_capacity];
+        const bool mapped = map_dos_path(c.dos_path, "/srv/share", host, sizeof host, mounted);
+        ASSERT_EQ(mapped, c.host_path != nullptr) << c.dos_path;
+        if (mapped) {
+            EXPECT_EQ(std::string(host), c.host_path) << c.dos_path;
+        }
+    }
+}
+
 TEST(DosPath, ResultsThatDoNotFitAreRefused) {
     char small[16];
     EXPECT_FALSE(map_dos_path("\\tolm\\tolm.dat", "/srv/share", small, sizeof small));

@@ -124,4 +124,50 @@ TEST_F(EndToEnd, ADumbTerminalIsRefusedWithTheNotATerminalStatus) {
     }
 }
 
+// A resident copy whose shell cannot be run says so, and not first that it is resident.
+TEST_F(EndToEnd, AShellThatCannotBeRunIsRefusedBeforeGoingResident) {
+    Tmux tmux(session_command("env SHELL=/nonexistent/sh", "C:dict *j"), 100, 30);
+    ASSERT_TRUE(tmux.wait_for("tolm-ended-4")) << tmux.screen();
+    EXPECT_TRUE(tmux.shows("tolm: the shell /nonexistent/sh cannot be run")) << tmux.screen();
+    EXPECT_FALSE(tmux.shows("resident")) << tmux.screen();
+    expect_terminal_put_back(tmux, folder);
+}
+
+// -d takes an ordinary path, blanks and all, and -w looks its word up as the window opens.
+TEST_F(EndToEnd, OptionsOpenAFolderWithBlanksAndLookAWordUp) {
+    fs::create_directories(folder / "my dicts");
+    fs::copy_file(folder / "dict" / "tolm.dat", folder / "my dicts" / "tolm.dat");
+    Tmux tmux(session_command("", "-d \"my dicts\" -w fone"), 100, 30);
+    // Only the small fixture holds this entry; the look-up shows it in place of the title.
+    ASSERT_TRUE(tmux.wait_for("not a word")) << tmux.screen();
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("tolm-ended-0")) << tmux.screen();
+    expect_terminal_put_back(tmux, folder);
+}
+
+// Help, the version and a bad command line are answered without a terminal.
+TEST(CommandLineEndToEnd, AnsweredWithoutATerminal) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: tolm"},
+        {"-V", 0, "dictionary format version"},
+        {"--bogus", 64, "--bogus"},
+        {"-w", 64, "--word"},
+        {"--colours X", 64, "X not in"},
+        {"-d /nonexistent/tolm-dicts", 3, "tolm: /nonexistent/tolm-dicts: no such directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = tolm::run_command(quoted(TOLM_PATH) + " " + c.arguments +
+                                                  " </dev/null 2>&1; echo \"status=$?\"");
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.arguments << "\n" << out;
+        EXPECT_NE(out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
+            << c.arguments << "\n"
+            << out;
+    }
+}
+
 }  // namespace

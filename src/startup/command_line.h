@@ -1,0 +1,38 @@
+// tolm's Linux options, read in front of the DOS command line:
+//
+//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--] [DOS ARGUMENTS...]
+//
+// The DOS arguments (a directory as "C:\path" or "\path", a colour letter, "*" and a hot key
+// letter) go to the program's command tail as they are; -d mounts DIR as drive D: and adds "D:\"
+// after them, --colours adds its letter, -w types WORD and Enter into the window first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolm {
+
+// The drive -d mounts its folder as.
+inline constexpr char dictionary_drive = 'D';
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    std::string dictionary;  // -d: a host folder, empty when not given
+    std::string word;        // -w: typed into the window first, empty when not given
+    std::vector<std::string> dos_arguments;
+    // Why the command line cannot be used, empty when it can.
+    std::string error;
+};
+
+// Reads argv. On an unknown option or a missing or bad value, error says so.
+CommandLine read_command_line(int argc, const char* const* argv);
+
+// The usage text -h prints.
+std::string usage_text();
+
+// A warning for a DOS argument that the DOS rules ignore, or take as a colour although it is
+// longer than one letter, with a hint at the option meant; empty when there is nothing to say.
+std::string dos_argument_warning(const std::string& argument);
+
+}  // namespace tolm
