@@ -90,8 +90,10 @@ void draw_scan_screen(Display& d, ScanKind kind) {
 }
 
 // Shows the matched entry at the page's next row. A full page waits for a key and starts a new
-// one; a split gloss whose second line did not fit is shown again, whole, at its top.
-void show_match(Scan& scan, const Byte* entry, std::int16_t from, std::int16_t size) {
+// one; a split gloss whose second line did not fit is shown again, whole, at its top. Returns
+// true when the key was Esc, which stops the scan: a scan is over too fast for Esc to reach it
+// otherwise.
+bool show_match(Scan& scan, const Byte* entry, std::int16_t from, std::int16_t size) {
     Display& d = scan.display;
     Pc& pc = d.pc;
     LookupState& s = d.lookup.state;
@@ -114,12 +116,13 @@ void show_match(Scan& scan, const Byte* entry, std::int16_t from, std::int16_t s
             e.gloss_break = 0;
         }
         scan.row = scan.row < page_last_row ? static_cast<std::int16_t>(scan.row + 1) : 0;
-        if (scan.row != 0) return;
+        if (scan.row != 0) return false;
         write_status(d, "Any key to continue");
-        read_key(pc);
+        const bool stop = read_key(pc) == key_escape;
         clear_page(pc);
+        if (stop) return true;
         write_status(d, "Scan Active");
-        if (e.gloss_break == 0) return;
+        if (e.gloss_break == 0) return false;
     }
 }
 
@@ -146,7 +149,7 @@ bool scan_file(Scan& scan) {
                 extract_gloss(l.entry, entry);
                 found = scan_matches(scan.scan_text, l.entry.gloss_text, scan.kind) != 0;
             }
-            if (found) show_match(scan, entry, from, size);
+            if (found && show_match(scan, entry, from, size)) return true;
             if (poll_key(d.pc) == key_escape) return true;
             i += size / static_cast<int>(slot_size);
         }

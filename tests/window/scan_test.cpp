@@ -229,6 +229,23 @@ TEST_F(ScanMode, EscStopsAScanAndEveryScanStartsAtTheFirstSlot) {
     EXPECT_EQ(next[1].gloss, "..END of FILE..");
 }
 
+// A scan is over before Esc can reach it; Esc at a full page stops it there.
+TEST_F(ScanMode, EscAtAFullPageStopsTheScan) {
+    install(scan_dictionary());
+    KeyScript script;
+    script.press(ExtendedKey::up).type("Zebra").enter().look().escape().look();
+    script.type("x").escape().escape();
+    EXPECT_EQ(run(script), SessionEnd::closed);
+    ASSERT_EQ(script.screens.size(), 2u);
+    EXPECT_EQ(script.screens[0].trimmed(1, 45, 21), "Any key to continue");
+
+    const Screen& aborted = script.screens[1];
+    EXPECT_EQ(aborted.trimmed(1, 45, 21), "Awaiting Input");
+    const std::vector<Row> rows = page_rows(aborted);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].gloss, "..SCAN Aborted..");
+}
+
 TEST_F(ScanMode, RefusedTextsAreNamedAndTheOthersScanned) {
     install(scan_dictionary());
     struct Text {
