@@ -22,6 +22,8 @@ packages=(
   libncurses-dev
   libvterm-dev
   tmux
+  scdoc
+  groff-base
   python3
   wordnet-base
   scowl
