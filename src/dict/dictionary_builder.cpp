@@ -7,6 +7,7 @@
 
 #include "dict/entry.h"
 #include "dict/entry_encoder.h"
+#include "dict/form_plan.h"
 
 namespace tolm {
 
@@ -60,7 +61,7 @@ void build_suffix_table(const std::vector<std::vector<FormCode>>& chosen, BuiltT
     for (const auto& [suffix, n] : uses) by_use.push_back({-n, suffix});
     std::sort(by_use.begin(), by_use.end());
     std::vector<std::string> texts;
-    for (int n = 1; n <= supermod_count; ++n) texts.push_back("." + std::to_string(n));
+    for (int n = 1; n <= supermod_count; ++n) texts.push_back(supermod_reference(n));
     for (const auto& [n, suffix] : by_use) {
         if (texts.size() < suffix_table_capacity) texts.push_back(suffix);
     }

@@ -78,6 +78,13 @@ std::vector<std::string> forms_of(const WordBase& base, const FormCode& code) {
     return forms;
 }
 
+std::string supermod_reference(int n) {
+    // Built with snprintf: GCC 12 warns falsely on "." + std::to_string(n) in optimised builds.
+    char reference[16];
+    std::snprintf(reference, sizeof reference, ".%d", n);
+    return reference;
+}
+
 std::vector<FormCode> take_supermods(const WordBase& base, std::vector<std::string>& forms) {
     std::vector<FormCode> taken;
     // Lists of four members first, so that a three-member list does not split one of them.
@@ -89,9 +96,7 @@ std::vector<FormCode> take_supermods(const WordBase& base, std::vector<std::stri
             for (int mode = 0; mode < 5; ++mode) {
                 const std::string& word = compound ? base.stem : base.whole;
                 if (static_cast<int>(kept_part(word, mode).size()) < base.kept_prefix) continue;
-                char reference[8];
-                std::snprintf(reference, sizeof reference, ".%d", n);
-                const FormCode code{compound, mode, reference};
+                const FormCode code{compound, mode, supermod_reference(n)};
                 const std::vector<std::string> members = forms_of(base, code);
                 const bool all_present = std::all_of(members.begin(), members.end(), [&](auto& m) {
                     return std::find(forms.begin(), forms.end(), m) != forms.end();

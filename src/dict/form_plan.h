@@ -42,4 +42,7 @@ std::vector<std::string> forms_of(const WordBase& base, const FormCode& code);
 // Takes out of forms the sets that a SuperMod reference writes at once, and returns their codes.
 std::vector<FormCode> take_supermods(const WordBase& base, std::vector<std::string>& forms);
 
+// The suffix table text that refers to SuperMod list n: ".n".
+std::string supermod_reference(int n);
+
 }  // namespace tolm

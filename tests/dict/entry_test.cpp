@@ -235,7 +235,7 @@ TEST_F(EntryTest, GlossAcrossSlotsAndBreak) {
         {layout(content("cat", std::string(40, 'b'), {}), 2), std::string(40, 'b'), 0},
         {layout(content("cat", g75, {}), 3, '2', '5'), g75, 25},
         {layout(content("cat", g75, {}), 3, '9', '5'), g75, 0},
-        {layout(content("cat", "~" + std::string("tilde"), {}), 1), "tilde", 0},
+        {layout(content("cat", std::string("~tilde"), {}), 1), "tilde", 0},
         {layout(content(std::string(25, 'w'), "", {}), 1), "", 0},
     };
     for (const Case& c : cases) {
