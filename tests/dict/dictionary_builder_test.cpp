@@ -234,7 +234,10 @@ TEST_F(BuiltFile, RandomCorpusReadsBack) {
         SourceEntry e;
         e.line = i + 1;
         e.head = word();
-        if (pick(8) == 0) e.head += (pick(2) ? " " : "-") + word().substr(0, 3);
+        if (pick(8) == 0) {
+            e.head += pick(2) ? ' ' : '-';
+            e.head += word().substr(0, 3);
+        }
         if (pick(10) == 0) e.head[0] = static_cast<char>(e.head[0] - 32);
         const int forms = pick(7);
         for (int f = 0; f < forms; ++f) {
@@ -244,7 +247,10 @@ TEST_F(BuiltFile, RandomCorpusReadsBack) {
             e.forms.push_back(form + endings[pick(10)]);
         }
         const int words = pick(16);
-        for (int w = 0; w < words; ++w) e.gloss += (w ? " " : "") + word();
+        for (int w = 0; w < words; ++w) {
+            if (w > 0) e.gloss += ' ';
+            e.gloss += word();
+        }
         source.push_back(e);
     }
     const BuildResult result = build_dictionary(source, true);

@@ -37,7 +37,8 @@ TEST(PlanCommand, SlotsAreTheSlotsBuildWrites) {
         slots += entry["slots"].get<int>();
         ++entries;
     }
-    const std::string stats = "\n" + run_tolmdb("stats " + fixture).out;
+    std::string stats = "\n";
+    stats += run_tolmdb("stats " + fixture).out;
     EXPECT_EQ(entries, stats_figure(stats, "entries"));
     EXPECT_EQ(slots, stats_figure(stats, "slots"));
 }
