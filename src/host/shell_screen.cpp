@@ -214,7 +214,10 @@ void feed_shell_screen(ShellScreen& model, const char* output, std::size_t outpu
             if (kind != ByteKind::plain) continue;
             start_run(run, i);
         } else if (run.open_sequence != no_position) {
-            if (kind == ByteKind::rendition_end) {
+            // A control inside the sequence acts at once: the sequence is no mere colour change.
+            if (byte < 0x20 && byte != 0x1B) {
+                finish_run(model, run, bytes, run.open_sequence, fed);
+            } else if (kind == ByteKind::rendition_end) {
                 run.renditions.emplace_back(run.open_sequence, i + 1);
                 run.open_sequence = no_position;
             } else if (model.framing.state == FramingState::ground) {
