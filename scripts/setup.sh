@@ -25,7 +25,6 @@ packages=(
   python3
   wordnet-base
   scowl
-  festlex-poslex
 )
 
 missing=()
