@@ -27,7 +27,6 @@ packages=(
   python3
   wordnet-base
   scowl
-  festlex-poslex
 )
 
 missing=()

@@ -6,21 +6,13 @@ import re
 from . import forms as fm
 from . import gloss as gl
 
-# Tags of the part-of-speech lexicon that mark a function word, and the label a function word
-# gets when no gloss was written for it by hand.
-FUNCTION_LABELS = {
-    "in": "preposition", "cc": "conjunction", "dt": "determiner", "pdt": "determiner",
-    "prp": "pronoun", "prp$": "possessive pronoun", "wp": "pronoun", "wp$": "possessive pronoun",
-    "wdt": "determiner", "wrb": "adverb", "md": "auxiliary verb", "ex": "pronoun",
-    "to": "preposition", "of": "preposition", "uh": "interjection",
-}
 # Multi-word lemmas are less often looked up than single words of the same parts: they come
 # after the single words of their parts' level, common ones before the rare.
 PHRASE_LEVEL_COMMON = 40
 PHRASE_LEVEL_RARE = 55
 PHRASE_COMMON_COUNT = 5
-# A word the lexicon tags as a function word keeps its WordNet gloss when WordNet's tagged
-# texts use it this often as a content word ("like").
+# A function word keeps its WordNet gloss when WordNet's tagged texts use it this often as a
+# content word ("like").
 CONTENT_WORD_COUNT = 20
 
 
@@ -71,10 +63,16 @@ def _read_additions_file(path, additions):
 class Lexicon:
     """The word data the candidates are made from."""
 
-    def __init__(self, scowl, wordnet, poslex, additions):
+    def __init__(self, scowl, wordnet, closed, additions):
         self.wordnet = wordnet
-        self.poslex = poslex
+        self.closed = closed
         self.additions = additions
+        self.hand_forms = {f.lower() for _, _, forms in additions.values() for f in forms or ()}
+        self.adjectives = {}
+        self.degrees = {}
+        for form, base, pos in wordnet.exceptions:
+            if pos == "a":
+                self.degrees.setdefault(form, base)
         self.level = {}
         self.spellings = {}
         for word, (level, _) in scowl.items():
@@ -95,8 +93,8 @@ class Lexicon:
         return lower if lower in common else common[0]
 
     def function_label(self, lower):
-        tags = self.poslex.get(lower) or self.poslex.get(lower.capitalize())
-        return FUNCTION_LABELS.get(tags[0]) if tags else None
+        """The class of a closed-class word, which is its gloss when none better is known."""
+        return self.closed.labels.get(lower)
 
     def glossed_sense(self, lemma):
         """(spellings, gloss) of the lemma's most frequent sense over all parts of speech that
@@ -111,8 +109,41 @@ class Lexicon:
         return None
 
     def is_adjective(self, word):
-        tags = self.poslex.get(word) or self.poslex.get(word.lower())
-        return bool(tags) and tags[0] in ("jj", "jjr", "jjs")
+        """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use
+        it as an adjective, and at least as often as as any other part of speech ("southern" and
+        "white" are adjectives, "light" and "open" not, nor words the texts never use); or it
+        is no lemma but the comparative or superlative of such an adjective (happier,
+        largest). No function word is one ("near" is read as a preposition)."""
+        lower = word.lower()
+        if lower not in self.adjectives:
+            self.adjectives[lower] = self._judge_adjective(lower)
+        return self.adjectives[lower]
+
+    def _judge_adjective(self, lower):
+        if lower in self.closed.labels:
+            return False
+        wn = self.wordnet
+        if lower not in wn.senses:
+            base = self._degree_base(lower)
+            return base is not None and self.is_adjective(base)
+        counts = {}
+        for pos, n, _ in wn.senses[lower]:
+            counts[pos] = counts.get(pos, 0) + wn.counts.get((lower, pos, n), 0)
+        return counts.get("a", 0) > 0 and counts["a"] == max(counts.values())
+
+    def _degree_base(self, lower):
+        """The adjective whose comparative or superlative lower is, or None."""
+        if lower in self.degrees:
+            return self.degrees[lower]
+        for suffix in ("er", "est"):
+            if not lower.endswith(suffix):
+                continue
+            stem = lower[:-len(suffix)]
+            for base in sorted({stem, stem + "e", stem[:-1] + "y", stem[:-1]}):
+                made = {form for form, _, _ in fm.regular_candidates(base, "a")}
+                if lower in made and "a" in self.wordnet.parts_of_speech(base):
+                    return base
+        return None
 
 
 def _phrase_level(lexicon, lemma):
@@ -150,7 +181,7 @@ def candidates(lexicon, gloss_limit):
         entries[lemma] = Entry(head, gloss, level, wn.lemma_count(lemma))
         entries[lemma].full_gloss = full
     for lower, level in lexicon.level.items():
-        if lower in entries or lower in lexicon.additions:
+        if lower in entries or lower in lexicon.additions or lower in lexicon.hand_forms:
             continue
         label = lexicon.function_label(lower)
         if label:
@@ -206,17 +237,19 @@ def add_forms(lexicon, entries, possessive_level):
             continue
         parts = wn.parts_of_speech(lower)
         heads[lower] = parts
+    verb_forms = lexicon.closed.verb_forms
     found = fm.find_forms(heads, lambda w: w in lexicon.level, wn.exceptions,
-                          wn.parts_of_speech, lambda w: lexicon.poslex.get(w, ()))
+                          wn.parts_of_speech, lambda form, base: verb_forms.get((form, base)))
     for lower, entry in entries.items():
         hand = lexicon.additions.get(lower)
         if hand and hand[2] is not None:
             entry.forms = list(hand[2])
-            entry.form_slots = {f: fm.exception_slot(f, lower, "v", lexicon.poslex.get(f, ()))
+            entry.form_slots = {f: fm.exception_slot(f, lower, "v", entry.forms,
+                                                     verb_forms.get((f.lower(), lower)))
                                 for f in entry.forms}
             continue
-        if entry.function:
-            continue
+        # A function word that WordNet has as a content word too keeps the forms of that use
+        # (bravo: bravos); one it lacks has none.
         if lower in found:
             # A capitalised head takes only forms the word list capitalises too: "was" is no
             # plural of "WA".

@@ -69,30 +69,43 @@ def regular_candidates(base, pos):
     return out
 
 
-VERB_TAG_SLOTS = (("vbd", PAST), ("vbn", PARTICIPLE), ("vbz", THIRD), ("vbp", PRESENT),
-                  ("vbg", ING))
-
-
-def exception_slot(form, base, pos, tags=()):
-    """What an irregular form from WordNet's exception lists is of its base; tags are the
-    form's part-of-speech tags, most likely first."""
+def exception_slot(form, base, pos, others=(), known=None):
+    """What an irregular form from WordNet's exception lists is of its base. others are the
+    forms the lists give the base as the same part of speech; known is what the form is when
+    the list of closed-class words says of a verb form (is: third person of be), else None."""
     if pos == "n":
         return PLURAL
     if pos == "v":
-        if "vbd" in tags and "vbn" in tags:
-            return PAST
-        for tag in tags:
-            for verb_tag, slot in VERB_TAG_SLOTS:
-                if tag == verb_tag:
-                    return slot
+        if known:
+            return known
         if form.endswith("ing"):
             return ING
         if form.endswith("s") and form[0] == base[0] and not base.endswith("s"):
             return THIRD
+        if _is_participle(form, base, others):
+            return PARTICIPLE
         return PAST
     if form.endswith("st"):
         return SUPERLATIVE
     return COMPARATIVE
+
+
+def _is_participle(form, base, others):
+    """True when the spelling of an irregular verb form shows it to be the past participle
+    only: an -n or -ne its base does not end with (taken, gone, been; not spun, shone), or
+    the u of a verb whose past has an a in its place (sung beside sang, begun beside began).
+    A form that shows neither, such as bought or sat, serves as the past and the participle
+    alike."""
+    if form.endswith(("n", "ne")) and not base.endswith(("n", "ne")):
+        return True
+    return any(len(other) == len(form) and _vowel_change(other, form) == ("a", "u")
+               for other in others)
+
+
+def _vowel_change(first, second):
+    """(a, b) when second is first with the letter a changed to b at one place, else None."""
+    changed = [(x, y) for x, y in zip(first, second) if x != y]
+    return changed[0] if len(changed) == 1 else None
 
 
 class Form:
@@ -106,17 +119,22 @@ class Form:
         return "Form(%r, %r, %r)" % (self.text, self.slot, self.regular)
 
 
-def find_forms(heads, attested, exceptions, lemma_parts, tags=lambda word: ()):
+def find_forms(heads, attested, exceptions, lemma_parts, known_slot=lambda form, base: None):
     """The forms of every head word.
 
     heads maps a lower-case head word to its parts of speech; attested(word) tells whether the
     word list holds a spelling; exceptions lists (form, base, pos); lemma_parts(word) gives
-    the parts of speech WordNet has for a word (empty when it is no lemma); tags(word) its
-    part-of-speech tags. Returns head -> [Form], the head's own spelling left out."""
+    the parts of speech WordNet has for a word (empty when it is no lemma); known_slot(form,
+    base) what the list of closed-class words says a form is of its base, or None. Returns
+    head -> [Form], the head's own spelling left out."""
+    listed = {}
+    for form, base, pos in exceptions:
+        listed.setdefault((base, pos), []).append(form)
     irregular = {}
     for form, base, pos in exceptions:
         if base in heads and pos in heads[base] and form != base and attested(form):
-            irregular.setdefault(base, {})[form] = exception_slot(form, base, pos, tags(form))
+            irregular.setdefault(base, {})[form] = exception_slot(
+                form, base, pos, listed[(base, pos)], known_slot(form, base))
     irregular_slots = {b: {PAST if s == PARTICIPLE else s for s in f.values()}
                        for b, f in irregular.items()}
 

@@ -128,7 +128,7 @@ class Generator:
         additions = en.read_additions(o.additions)
         self.lexicon = en.Lexicon(sources.read_scowl(o.scowl, o.max_level),
                                   sources.read_wordnet(o.wordnet),
-                                  sources.read_poslex(o.poslex), additions)
+                                  sources.read_closed_class(o.closed_class), additions)
         entries = en.candidates(self.lexicon, o.gloss_length)
         en.add_forms(self.lexicon, entries, o.possessive_level)
         kept = {id(e) for e in tidy(self.tolmdb, list(entries.values()))}

@@ -1,10 +1,10 @@
-"""Readers for the installed word data: SCOWL's word lists, WordNet's index, data, sense
-frequency and exception files, and the part-of-speech lexicon."""
+"""Readers for the word data: SCOWL's word lists, WordNet's index, data, sense frequency and
+exception files, and the hand-written list of closed-class words."""
 
-import math
 import os
 import re
 
+from . import forms as fm
 from .text import fold_ascii
 
 SCOWL_NAME = re.compile(
@@ -99,28 +99,40 @@ def read_wordnet(directory):
     return wn
 
 
-# Rough share of each tag among the words of the tagged corpus: turns the lexicon's
-# log P(word | tag) into a ranking of a word's tags.
-TAG_SHARE = {
-    "nn": .133, "in": .104, "nnp": .094, "dt": .086, "jj": .063, "nns": .062, "cd": .038,
-    "rb": .032, "vbd": .031, "vb": .027, "cc": .025, "to": .023, "vbz": .022, "vbn": .021,
-    "prp": .018, "vbg": .015, "vbp": .013, "md": .010, "pos": .009, "prp$": .008, "wdt": .005,
-    "jjr": .003, "nnps": .003, "rp": .003, "wp": .002, "jjs": .002, "rbr": .002, "wrb": .002,
-    "ex": .001, "rbs": .0005, "pdt": .0004, "wp$": .0002, "uh": .0001, "of": .03,
-}
-POSLEX_LINE = re.compile(r'^\("((?:[^"\\]|\\.)*)" \((.*)\) \(\) \)$')
-POSLEX_TAG = re.compile(r"\((\S+) (-?[\d.]+)\)")
+# The labels a function word's entry may get, and what a form of an auxiliary verb may be of it.
+CLOSED_CLASSES = ("article", "determiner", "pronoun", "possessive pronoun", "preposition",
+                  "conjunction", "adverb", "auxiliary verb", "interjection")
+VERB_FORM_SLOTS = (fm.PRESENT, fm.THIRD, fm.PAST, fm.PARTICIPLE, fm.ING)
 
 
-def read_poslex(path):
-    """word -> its tags, most likely first."""
-    tags = {}
-    with open(path, encoding="latin-1") as f:
-        for line in f:
-            match = POSLEX_LINE.match(line.strip())
-            if not match:
+class ClosedClass:
+    """The closed-class words of English: labels[word] is a function word's class;
+    verb_forms[(form, verb)] what a form of an irregular auxiliary verb is of it."""
+
+    def __init__(self, labels=None, verb_forms=None):
+        self.labels = dict(labels or {})
+        self.verb_forms = dict(verb_forms or {})
+
+
+def read_closed_class(path):
+    """The hand-written list of closed-class words: word<TAB>class, or form<TAB>slot<TAB>verb.
+    Words are kept lower-case."""
+    closed = ClosedClass()
+    with open(path, encoding="ascii") as f:
+        for number, line in enumerate(f, start=1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
                 continue
-            scored = [(math.log(TAG_SHARE.get(tag, 1e-4)) + float(logp), tag)
-                      for tag, logp in POSLEX_TAG.findall(match.group(2))]
-            tags[match.group(1)] = [tag for _, tag in sorted(scored, reverse=True)]
-    return tags
+            fields = line.split("\t")
+            word = fields[0].lower()
+            if len(fields) == 2 and fields[1] in CLOSED_CLASSES:
+                listed, key, value = closed.labels, word, fields[1]
+            elif len(fields) == 3 and fields[1] in VERB_FORM_SLOTS and fields[2]:
+                listed, key, value = closed.verb_forms, (word, fields[2].lower()), fields[1]
+            else:
+                raise ValueError("%s:%d: expected word and class, or form, slot and verb"
+                                 % (path, number))
+            if key in listed:
+                raise ValueError("%s:%d: %s is listed twice" % (path, number, fields[0]))
+            listed[key] = value
+    return closed

@@ -6,10 +6,15 @@ import unittest
 from tolmgen import forms as fm
 
 
-def forms_of(heads, attested, exceptions=(), lemma_parts=None, tags=None):
+def find(heads, attested, exceptions=(), lemma_parts=None, known=None):
     lemmas = lemma_parts or {}
-    found = fm.find_forms(heads, lambda w: w in attested, list(exceptions),
-                          lambda w: lemmas.get(w, set()), lambda w: (tags or {}).get(w, ()))
+    return fm.find_forms(heads, lambda w: w in attested, list(exceptions),
+                         lambda w: lemmas.get(w, set()),
+                         lambda form, base: (known or {}).get((form, base)))
+
+
+def forms_of(heads, attested, exceptions=(), lemma_parts=None):
+    found = find(heads, attested, exceptions, lemma_parts)
     return {head: sorted(f.text for f in fs) for head, fs in found.items()}
 
 
@@ -77,17 +82,49 @@ class FalseStems(unittest.TestCase):
 class ExceptionSlots(unittest.TestCase):
     def test_slot_of_an_irregular_form(self):
         cases = [
-            ("was", "be", "v", ["vbd"], fm.PAST),
-            ("been", "be", "v", ["vbn"], fm.PARTICIPLE),
-            ("bought", "buy", "v", ["vbn", "vbd"], fm.PAST),
-            ("is", "be", "v", ["vbz"], fm.THIRD),
-            ("men", "man", "n", [], fm.PLURAL),
-            ("best", "good", "a", [], fm.SUPERLATIVE),
-            ("better", "good", "a", [], fm.COMPARATIVE),
+            # form, base, pos, the base's irregular forms, what the closed-class list says
+            ("is", "be", "v", ["am", "are", "is", "was", "were", "been"], fm.THIRD, fm.THIRD),
+            ("are", "be", "v", ["am", "are", "is", "was", "were", "been"], fm.PRESENT,
+             fm.PRESENT),
+            ("was", "be", "v", ["am", "are", "is", "was", "were", "been"], None, fm.PAST),
+            ("been", "be", "v", ["am", "are", "is", "was", "were", "been"], None,
+             fm.PARTICIPLE),
+            ("went", "go", "v", ["went", "gone"], None, fm.PAST),
+            ("gone", "go", "v", ["went", "gone"], None, fm.PARTICIPLE),
+            ("taken", "take", "v", ["took", "taken"], None, fm.PARTICIPLE),
+            ("shown", "show", "v", ["shown"], None, fm.PARTICIPLE),
+            # an -n the base ends with too: past and participle alike
+            ("spun", "spin", "v", ["spun"], None, fm.PAST),
+            ("shone", "shine", "v", ["shone"], None, fm.PAST),
+            ("began", "begin", "v", ["began", "begun"], None, fm.PAST),
+            # the u of a verb whose past has an a there
+            ("begun", "begin", "v", ["began", "begun"], None, fm.PARTICIPLE),
+            ("sung", "sing", "v", ["sang", "sung"], None, fm.PARTICIPLE),
+            ("sang", "sing", "v", ["sang", "sung"], None, fm.PAST),
+            ("stung", "sting", "v", ["stung"], None, fm.PAST),
+            ("bought", "buy", "v", ["bought"], None, fm.PAST),
+            ("accompanied", "accompany", "v", ["accompanied"], None, fm.PAST),
+            ("has", "have", "v", ["has", "had"], None, fm.THIRD),
+            ("dying", "die", "v", ["dying"], None, fm.ING),
+            ("men", "man", "n", ["men"], None, fm.PLURAL),
+            ("best", "good", "a", ["better", "best"], None, fm.SUPERLATIVE),
+            ("better", "good", "a", ["better", "best"], None, fm.COMPARATIVE),
         ]
-        for form, base, pos, tags, slot in cases:
+        for form, base, pos, others, known, slot in cases:
             with self.subTest(form=form):
-                self.assertEqual(fm.exception_slot(form, base, pos, tags), slot)
+                self.assertEqual(fm.exception_slot(form, base, pos, others, known), slot)
+
+    def test_find_forms_takes_what_the_closed_class_list_says(self):
+        exceptions = [(f, "be", "v") for f in ("am", "is", "was", "been")]
+        attested = {"am", "is", "was", "been"}
+        known = {("am", "be"): fm.PRESENT, ("is", "be"): fm.THIRD}
+        slots = {f.text: f.slot for f in find({"be": {"v"}}, attested, exceptions,
+                                              known=known)["be"]}
+        self.assertEqual(slots, {"am": fm.PRESENT, "is": fm.THIRD, "was": fm.PAST,
+                                 "been": fm.PARTICIPLE})
+        # The shape of an unattested form still tells its siblings apart.
+        got = find({"sing": {"v"}}, {"sung"}, [("sang", "sing", "v"), ("sung", "sing", "v")])
+        self.assertEqual([(f.text, f.slot) for f in got["sing"]], [("sung", fm.PARTICIPLE)])
 
 
 if __name__ == "__main__":
