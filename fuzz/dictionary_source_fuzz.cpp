@@ -23,27 +23,6 @@ std::vector<SourceEntry> read_text(const std::string& text, std::vector<SourceEr
     return entries;
 }
 
-// A known fault, kept in fuzz/found/dictionary_source/: the order in which build stores an
-// entry's forms depends on the order of the source, and the order dump prints is not always one
-// build keeps, so that building the dump gives other bytes once, then settles. Such sources are
-// let through so that the runs go on to other faults.
-bool forms_settle_only_in_a_second_round(const std::filesystem::path& file,
-                                         const std::vector<Byte>& bytes) {
-    std::string dumped;
-    std::string err;
-    if (fuzz::captured([&] { return run_dump(file.string()); }, dumped, err) != 0) return false;
-    std::vector<SourceError> errors;
-    const BuildResult again = build_dictionary(read_text(dumped, errors), false);
-    if (!again.ok || again.file == bytes) return false;
-    const std::filesystem::path second = fuzz::scratch_folder() / "again.dat";
-    fuzz::write_bytes(second, again.file.data(), again.file.size());
-    std::string dumped_again;
-    if (fuzz::captured([&] { return run_dump(second.string()); }, dumped_again, err) != 0) {
-        return false;
-    }
-    return build_dictionary(read_text(dumped_again, errors), false).file == again.file;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_bytes(file, built.file.data(), built.file.size());
     std::string out;
     std::string err;
-    if (forms_settle_only_in_a_second_round(file, built.file)) return 0;
     if (fuzz::captured([&] { return run_check(file.string()); }, out, err) != 0) {
         fuzz::broken("the check finds faults in a file the compiler wrote:\n" + out);
     }

@@ -6,7 +6,7 @@
 # The seeds in fuzz/corpus/<target> are copied into build-fuzz/corpus/<target>, which keeps what
 # the runs find from one call to the next; the dictionary file targets also get the small fixture
 # compiled by tolmdb. An input that breaks a target is kept in build-fuzz/found/<target>/, and the
-# script fails. Inputs kept in fuzz/found/<target>/ show known faults and are not run here.
+# script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

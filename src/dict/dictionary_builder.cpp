@@ -153,29 +153,45 @@ std::vector<Byte> file_bytes(const CompiledSource& compiled, std::size_t extra,
 CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
     CompiledSource compiled;
     compiled.entries.resize(entries.size());
-    std::vector<EntryPlan> plans;
     std::vector<std::size_t> planned;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         CompiledEntry& entry = compiled.entries[i];
         entry.line = entries[i].line;
         entry.reason = plan_entry(entries[i], entry.plan);
-        if (!entry.reason.empty()) continue;
-        plans.push_back(entry.plan);
-        planned.push_back(i);
+        if (entry.reason.empty()) planned.push_back(i);
     }
 
-    const std::vector<std::vector<FormCode>> chosen = choose_codes(plans);
-    BuiltTable built;
-    build_suffix_table(chosen, built);
-    compiled.table = built.table;
-    compiled.table_texts = built.texts;
-    compiled.wanted_texts = built.wanted;
+    // The suffix table is made from the entries that are stored, so that building the dump of
+    // the file makes the same table: while an entry does not fit the table of the others, it is
+    // left out and the table made again without it.
+    bool first_round = true;
+    for (bool refused = true; refused; first_round = false) {
+        refused = false;
+        std::vector<EntryPlan> kept;
+        for (const std::size_t i : planned) kept.push_back(compiled.entries[i].plan);
+        const std::vector<std::vector<FormCode>> chosen = choose_codes(kept);
+        BuiltTable built;
+        build_suffix_table(chosen, built);
+        compiled.table = built.table;
+        compiled.table_texts = built.texts;
+        if (first_round) compiled.wanted_texts = built.wanted;
 
-    for (std::size_t p = 0; p < plans.size(); ++p) {
-        CompiledEntry& entry = compiled.entries[planned[p]];
-        entry.reason = encode_entry(plans[p], chosen[p], built.positions, entry.slots, entry.fill);
-        if (entry.reason.empty()) entry.reason = verify_entry(plans[p], built.table, entry.slots);
-        if (!entry.reason.empty()) entry.slots.clear();
+        std::vector<std::size_t> fitting;
+        for (std::size_t p = 0; p < planned.size(); ++p) {
+            CompiledEntry& entry = compiled.entries[planned[p]];
+            entry.reason =
+                encode_entry(entry.plan, chosen[p], built.positions, entry.slots, entry.fill);
+            if (entry.reason.empty()) {
+                entry.reason = verify_entry(entry.plan, built.table, entry.slots);
+            }
+            if (entry.reason.empty()) {
+                fitting.push_back(planned[p]);
+            } else {
+                entry.slots.clear();
+                refused = true;
+            }
+        }
+        planned = std::move(fitting);
     }
     return compiled;
 }

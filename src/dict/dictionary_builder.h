@@ -38,9 +38,9 @@ struct CompiledSource {
                                    // least used suffixes were left out
 };
 
-// Plans, encodes and reads back every entry, each one by itself, with the suffix table of all
-// the entries that can be planned: the entries build_dictionary writes, and why the others
-// cannot be stored.
+// Plans, encodes and reads back every entry, each one by itself, with the suffix table of the
+// entries that can be stored: the entries build_dictionary writes, and why the others cannot be
+// stored. The table's shortfall counts the texts of every entry that can be planned.
 CompiledSource compile_entries(const std::vector<SourceEntry>& entries);
 
 // Compiles entries. An entry that cannot be stored makes the build fail, unless skip_bad is set:

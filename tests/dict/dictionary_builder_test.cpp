@@ -203,6 +203,45 @@ TEST(Builder, SaysWhenTheSuffixTableIsFull) {
     EXPECT_EQ(fitting.table_full, "");
 }
 
+// What a lenient build leaves out leaves no trace: the file is the one the kept entries make by
+// themselves, so that building its dump gives the same bytes. An entry too long for its slots
+// would otherwise have put its suffixes in the table, in another order.
+TEST(Builder, RefusedEntriesLeaveNoTraceInTheFile) {
+    std::vector<SourceEntry> too_long{
+        {1, "walk", "to go on foot", {"walks", "walked", "walking"}},
+        {2,
+         "talk",
+         std::string(45, 'a') + " " + std::string(45, 'b'),
+         {"talks", "talked", "talking", "talker", "talkers", "talkative", "talkatively"}},
+    };
+    std::vector<SourceEntry> table_full;
+    int suffixes = 0;
+    for (char c = 'b'; c <= 'z'; ++c) {
+        SourceEntry e{static_cast<int>(table_full.size()) + 1, std::string("ka") + c, "x", {}};
+        for (int i = 0; i < 40; ++i, ++suffixes) {
+            e.forms.push_back(e.head + static_cast<char>('a' + suffixes % 26) +
+                              static_cast<char>('a' + suffixes / 26 % 26) +
+                              static_cast<char>('a' + suffixes / 676));
+        }
+        table_full.push_back(e);
+    }
+    for (const auto& source : {too_long, table_full}) {
+        const BuildResult lenient = build_dictionary(source, true);
+        ASSERT_TRUE(lenient.ok) << lenient.fatal;
+        ASSERT_FALSE(lenient.refused.empty());
+        std::vector<SourceEntry> kept;
+        for (const SourceEntry& e : source) {
+            const bool refused =
+                std::any_of(lenient.refused.begin(), lenient.refused.end(),
+                            [&](const SourceError& r) { return r.line == e.line; });
+            if (!refused) kept.push_back(e);
+        }
+        const BuildResult strict = build_dictionary(kept, false);
+        ASSERT_TRUE(strict.ok) << strict.fatal;
+        EXPECT_TRUE(strict.file == lenient.file) << source[0].head;
+    }
+}
+
 TEST_F(BuiltFile, GlossBreakDigits) {
     // A gloss of 76 characters splits at its last blank within 50: 25.
     const std::string gloss = std::string(25, 'a') + " " + std::string(50, 'b');
