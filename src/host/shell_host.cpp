@@ -366,6 +366,8 @@ void read_key_through_pc(ShellHost& host, const InputUnit& unit) {
     host.reading = false;
     if (host.window_shown) show_shell(host);
     forward_key(host, key);
+    // A word the user took in a pop-up is typed by its hook: its keys wait for reads of their own.
+    while (bios_key_waiting(*host.pc)) forward_key(host, bios_read_key(*host.pc));
 }
 
 // Passes every unit of input decoded so far on: keys through the PC, the rest straight on.

@@ -28,4 +28,11 @@ std::uint16_t bios_read_key(Pc& pc) {
     return registers.ax;
 }
 
+bool bios_key_waiting(Pc& pc) {
+    CpuRegisters registers{};
+    registers.ax = make_word(keyboard_function::peek_key, 0);
+    raise_interrupt(pc, keyboard_interrupt, registers);
+    return !registers.zero;
+}
+
 }  // namespace tolm

@@ -18,4 +18,7 @@ void bios_teletype(Pc& pc, std::uint8_t page, std::uint8_t character);
 // Waits for a key through INT 16h AH = 00h, as the vector stands. Returns the BIOS key word.
 std::uint16_t bios_read_key(Pc& pc);
 
+// Whether a key waits, through INT 16h AH = 01h as the vector stands; the key is left waiting.
+bool bios_key_waiting(Pc& pc);
+
 }  // namespace tolm

@@ -15,6 +15,8 @@ inline constexpr int exit_database_unusable = 3;
 inline constexpr int exit_no_terminal = 4;
 // The command line cannot be used: an unknown option, or an option without its value.
 inline constexpr int exit_usage = 64;
+// Standard output is not a terminal and the session ended without a word taken.
+inline constexpr int exit_no_word_taken = 1;
 // The terminal's input ended during a session: the window was left and the process ends with
 // the general failure code.
 inline constexpr int exit_input_ended = 1;

@@ -8,11 +8,18 @@
 // folder), by default \tolm\tolm.dat. With '*' and a letter it stays resident as the host of a
 // new shell and opens its window over the shell's screen on Alt plus the letter.
 //
+// With standard output not a terminal (word=$(tolm), tolm | xclip) the window is drawn on the
+// controlling terminal, the word the user takes with Tab is written to standard output with a
+// line feed, and the program's messages go to standard error.
+//
 // Exit codes (startup/exit_codes.h): 0 after a session or when a copy is already resident, and
 // after -h and -V; the shell's status when resident; 1 when a damaged database was met or the
-// terminal's input ended; 2 when memory is short; 3 when the database cannot be used (missing,
-// too large, of another version, or its directory too long or missing); 4 when standard input and
-// output are not a terminal or the resident host cannot start; 64 on a bad command line.
+// terminal's input ended, and with standard output not a terminal when no word was taken; 2 when
+// memory is short; 3 when the database cannot be used (missing, too large, of another version, or
+// its directory too long or missing); 4 when standard input and output are not a terminal (or
+// there is no controlling terminal for a piped session) or the resident host cannot start; 64 on
+// a bad command line.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +40,7 @@
 #include "startup/exit_codes.h"
 #include "startup/startup.h"
 #include "startup/typed_ahead.h"
+#include "terminal/fd_write.h"
 #include "terminal/terminal.h"
 #include "window/program_state.h"
 
@@ -74,6 +82,10 @@ void let_go_console(Pc& pc, HeldConsole& held, bool pass_on) {
 
 struct TerminalSession {
     tolm::Terminal terminal;
+    // Standard output is not a terminal: the window goes to the controlling terminal and the
+    // word taken to standard output.
+    bool piped;
+    bool ran;
     HeldConsole held;
     // A word to type into the window first, and its typing.
     const char* word;
@@ -86,8 +98,23 @@ struct TerminalSession {
 // One session with the terminal as screen and keyboard around it.
 tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* context) {
     TerminalSession& t = *static_cast<TerminalSession*>(context);
-    t.opened = tolm::open_terminal(t.terminal, pc, STDIN_FILENO, STDOUT_FILENO);
-    if (!t.opened.ok) return tolm::SessionEnd::closed;
+    int input_fd = STDIN_FILENO;
+    int output_fd = STDOUT_FILENO;
+    if (t.piped) {
+        input_fd = output_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (input_fd < 0) {
+            t.opened = tolm::failure(
+                "the window needs a terminal, and there is no controlling "
+                "terminal to draw it on");
+            return tolm::SessionEnd::closed;
+        }
+    }
+    t.opened = tolm::open_terminal(t.terminal, pc, input_fd, output_fd);
+    if (!t.opened.ok) {
+        if (t.piped) close(input_fd);
+        return tolm::SessionEnd::closed;
+    }
+    t.ran = true;
     if (t.word != nullptr) {
         tolm::type_ahead(pc, t.typed, t.word);
         t.word = nullptr;
@@ -95,8 +122,21 @@ tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* contex
     hold_console(pc, t.held);
     const tolm::SessionEnd end = tolm::run_session(pc, program);
     t.closed = tolm::close_terminal(t.terminal);
+    if (t.piped) close(input_fd);
     let_go_console(pc, t.held, true);
     return end;
+}
+
+void console_to_standard_error(std::uint8_t byte, void*) {
+    tolm::write_all(STDERR_FILENO, &byte, 1);
+}
+
+// The end of a piped session: the word taken and a line feed on standard output, and whether
+// there was one.
+int hand_over_taken_word(const ProgramState& program) {
+    if (program.taken_word[0] == '\0') return tolm::exit_no_word_taken;
+    std::printf("%s\n", program.taken_word);
+    return std::fflush(stdout) == 0 ? tolm::exit_normal : tolm::exit_no_word_taken;
 }
 
 }  // namespace
@@ -131,6 +171,8 @@ int main(int argc, char** argv) {
     if (!tolm::executable_dir(exe_dir, sizeof exe_dir)) exe_dir[0] = '\0';
     tolm::reset_pc(pc, exe_dir[0] != '\0' ? exe_dir : ".");
     tolm::load_program_data(pc);
+    terminal_session.piped = isatty(STDOUT_FILENO) == 0;
+    if (terminal_session.piped) pc.dos.console_output = console_to_standard_error;
     if (!line.dictionary.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(line.dictionary, error)) {
@@ -168,7 +210,10 @@ int main(int argc, char** argv) {
     }
     // The terminal is gone: there is no one to tell.
     if (!terminal_session.closed.ok) return tolm::exit_input_ended;
-    if (!pc.dos.process_end.resident) return code;
+    if (!pc.dos.process_end.resident) {
+        const bool piped_session = terminal_session.piped && terminal_session.ran;
+        return piped_session && code == tolm::exit_normal ? hand_over_taken_word(program) : code;
+    }
 
     std::fflush(stdout);
     // The shell starts on a fresh screen: the message that the copy is resident stays in view

@@ -8,6 +8,7 @@
 #include "pc/bios_keyboard.h"
 #include "pc/interrupts.h"
 #include "pc/pc.h"
+#include "pc/us_keyboard.h"
 #include "phonetic/text.h"
 #include "window/program_state.h"
 
@@ -29,6 +30,20 @@ const KeyRow letter_rows[] = {
 };
 const char digit_row[] = "1234567890-=";
 constexpr std::uint8_t j_scan_code = 0x24;
+
+// Answers a read (00h) or a look (01h) with the next key of the word being typed, if any is left:
+// a read takes it. Returns whether it answered.
+bool typing_word(ResidentCopy& copy, CpuRegisters& registers) {
+    if (copy.typing == nullptr || *copy.typing == '\0') return false;
+    const std::uint8_t function = high_byte(registers.ax);
+    if (function != keyboard_function::read_key && function != keyboard_function::peek_key) {
+        return false;
+    }
+    registers.ax = key_for_character(static_cast<std::uint8_t>(*copy.typing)).word;
+    registers.zero = false;
+    if (function == keyboard_function::read_key) ++copy.typing;
+    return true;
+}
 
 }  // namespace
 
@@ -81,6 +96,7 @@ void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
         std::swap(registers.ax, registers.bx);
         return;
     }
+    if (typing_word(copy, registers)) return;
     if (high_byte(registers.ax) != keyboard_function::read_key) {
         run_handler_at(pc, cells.previous_keyboard_handler, registers);
         return;
@@ -105,7 +121,8 @@ void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
     cells.hook_busy = 1;
     cells.hook_caller_ds = registers.ds;
     const CpuRegisters saved = registers;
-    if (run_session(pc, *copy.program) == SessionEnd::damaged_supermod) {
+    const SessionEnd end = run_session(pc, *copy.program);
+    if (end == SessionEnd::damaged_supermod) {
         copy.damaged_database = true;
         report_damaged_supermod(pc, copy.program->lookup);
         console_write(pc, "\n");
@@ -113,6 +130,11 @@ void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
     registers = saved;
     cells.hook_busy = 0;
     registers.ds = cells.hook_caller_ds;
+    if (end == SessionEnd::taken) {
+        copy.typing = copy.program->taken_word;
+        typing_word(copy, registers);
+        return;
+    }
     registers.ax = 0;
     run_handler_at(pc, rom_keyboard_entry, registers);
 }

@@ -26,6 +26,9 @@ struct HookCells {
 struct ResidentCopy {
     HookCells cells;
     ProgramState* program;
+    // The rest of a word taken in the last pop-up, still to be typed into the interrupted program;
+    // empty when none is left.
+    const char* typing;
     std::uint16_t initial_stack_top;
     // The last damaged database a pop-up met, reported on the console and kept for the host.
     bool damaged_database;
@@ -50,7 +53,9 @@ void go_resident(Pc& pc, ResidentCopy& copy, std::uint8_t scan_code, char letter
 
 // The INT 16h hook (context: the ResidentCopy). Passes everything on but function 00h; when that
 // reads the hot key with Alt alone held, runs the pop-up session and answers with the key typed
-// after it, read from the ROM BIOS. Answers the installation check.
+// after it, read from the ROM BIOS. When the user took a word in the pop-up, the word is typed
+// first: functions 00h and 01h answer with its characters' keys, one read each, before any key
+// from the ROM BIOS. Answers the installation check.
 void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context);
 
 }  // namespace tolm

@@ -138,6 +138,7 @@ int load_and_check(Pc& pc, ProgramState& program) {
 int run_one_session(Pc& pc, ProgramState& program, SessionRunner session, void* session_context) {
     switch (session(pc, program, session_context)) {
         case SessionEnd::closed:
+        case SessionEnd::taken:
             break;
         case SessionEnd::database_missing:
             console_write(pc, "\n");

@@ -13,6 +13,7 @@ namespace {
 constexpr KeyCode key_escape = 27;
 constexpr KeyCode key_enter = 13;
 constexpr KeyCode key_backspace = 8;
+constexpr KeyCode key_tab = 9;
 
 bool is_browse_key(KeyCode k) {
     return k == key_right || k == key_left || k == '4' || k == '6';
@@ -53,6 +54,7 @@ EntryResult read_entry_line(Pc& pc, const ColourScheme& scheme, char* text, int 
                 text[0] = static_cast<char>(k);
                 return scan_key;
             }
+            if (mode == lookup_mode && k == key_tab) return take_key;
             blank_field(pc);
             if (is_letter(static_cast<char>(k)) == 0) {
                 // A word must begin with a letter: the key is dropped and the field starts over.

@@ -1,7 +1,7 @@
 // The entry line: the one-line editor of the entry field at row 1, columns 14 to 34.
 //
-// In look-up mode it also hands the browse and scan keys over when they are the first key on an
-// empty field; in search-text mode (the scan's) it reads a text only.
+// In look-up mode it also hands the browse, scan and take keys over when they are the first key on
+// an empty field; in search-text mode (the scan's) it reads a text only.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@ enum EntryResult : std::int16_t {
     browse_key = 1,    // look-up mode: Right, Left, '4' or '6' first; the key in text[0]
     scan_key = 2,      // look-up mode: Up, Down, '8' or '2' first; the key in text[0]
     word_entered = 3,  // a word ended by Enter or by its 21st character, NUL-terminated in text
+    take_key = 4,      // look-up mode: Tab first, to take the word the window shows
 };
 
 enum EntryMode { lookup_mode = 0, search_text_mode = 1 };

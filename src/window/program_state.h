@@ -23,6 +23,9 @@ struct ProgramState {
     std::int16_t saved_cursor_column;
     // B000h in video mode 7, else B800h: the video memory the session saves and restores.
     std::uint16_t video_segment;
+    // The word the user took with the take key when the last session ended, as the window
+    // showed it; empty when the session ended otherwise.
+    char taken_word[display_word_size];
 };
 
 }  // namespace tolm

@@ -1,5 +1,7 @@
 #include "window/session.h"
 
+#include <cstring>
+
 #include "calls/console.h"
 #include "calls/dos_file_service.h"
 #include "calls/far_copy.h"
@@ -8,6 +10,8 @@
 #include "calls/screen.h"
 #include "lookup/candidate_search.h"
 #include "pc/memory.h"
+#include "phonetic/text.h"
+#include "phonetic/word_rule.h"
 #include "window/browse.h"
 #include "window/display.h"
 #include "window/entry_line.h"
@@ -23,24 +27,49 @@ bool damage_met(const LookupState& state) {
     return state.supermod_fault_base[0] != '\0';
 }
 
-// Runs the entry loop until Esc, or until a look-up or browse step meets a damaged database.
-SessionEnd entry_loop(Display& d) {
+// Keeps word as the one the window shows, when it is a word the user could have typed: a form
+// holding anything else (a damaged file) cannot be taken.
+void show_word(char* shown, const char* word) {
+    const std::size_t length = strnlen(word, display_word_size);
+    if (length < display_word_size && has_word_shape(word, length) != 0) {
+        copy_text(word, shown, display_word_size);
+    } else {
+        shown[0] = '\0';
+    }
+}
+
+// Runs the entry loop until Esc or the take key, or until a look-up or browse step meets a
+// damaged database. taken receives the word taken.
+SessionEnd entry_loop(Display& d, char* taken) {
     LookupState& s = d.lookup.state;
+    // The word the window shows as its answer; empty when it shows none.
+    char shown[display_word_size] = "";
     for (;;) {
         switch (read_entry_line(d.pc, d.colours, s.word_text, lookup_mode)) {
             case exit_session:
                 return SessionEnd::closed;
-            case browse_key:
-                browse_step(d, static_cast<std::int16_t>(s.pass1_count + s.pass2_count));
+            case take_key:
+                if (shown[0] == '\0') break;
+                copy_text(shown, taken, display_word_size);
+                return SessionEnd::taken;
+            case browse_key: {
+                const std::int16_t total = static_cast<std::int16_t>(s.pass1_count + s.pass2_count);
+                if (total < 1) break;
+                browse_step(d, total);
+                show_word(shown, d.lookup.entry.form_list);
                 break;
+            }
             case scan_key:
                 run_scan(d);
+                shown[0] = '\0';
                 break;
             default:
                 look_up(d.lookup);
+                shown[0] = '\0';
                 if (damage_met(s)) break;
                 if (s.match_state != match_none) {
                     show_result(d, 0);
+                    show_word(shown, s.chosen_form);
                 } else {
                     show_not_found(d);
                 }
@@ -80,7 +109,8 @@ SessionEnd run_session(Pc& pc, ProgramState& program) {
 
     Lookup lookup{db, files, program.entry, program.buffer, program.lookup};
     Display display{pc, program.colour_scheme, lookup};
-    const SessionEnd end = entry_loop(display);
+    program.taken_word[0] = '\0';
+    const SessionEnd end = entry_loop(display, program.taken_word);
 
     files.close(db.database_handle);
     db.database_handle = -1;

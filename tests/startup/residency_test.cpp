@@ -159,6 +159,35 @@ TEST_F(Resident, ADamagedDatabaseInAPopUpLeavesTheInterruptedProgramRunning) {
     EXPECT_EQ(get_vector(pc, 0x16), keyboard_hook_entry);
 }
 
+// The word taken with Tab reaches the interrupted program as the keys that type it, one read
+// each, after the screen is back and before the key typed after the pop-up.
+TEST_F(Resident, AWordTakenInAPopUpIsTypedBeforeTheNextKey) {
+    push_key(pc, alt_j());
+    KeyScript script;
+    script.type("walk").enter().type("\t").type("x");
+    script.install(pc);
+    std::string typed;
+    CpuRegisters r = ask(0x00);
+    EXPECT_TRUE(screen_is_the_shells());
+    EXPECT_EQ(state.resident.cells.hook_busy, 0);
+    EXPECT_EQ(r.bx, 0x1111);
+    EXPECT_EQ(r.ds, 0x7777);
+    typed += static_cast<char>(low_byte(r.ax));
+    for (int i = 0; i < 3; ++i) {
+        const CpuRegisters peek = ask(0x01);
+        EXPECT_FALSE(peek.zero);
+        r = ask(0x00);
+        EXPECT_EQ(peek.ax, r.ax) << "a look shows the key the read then takes";
+        EXPECT_EQ(r.ax, key_for_character(static_cast<std::uint8_t>(low_byte(r.ax))).word);
+        typed += static_cast<char>(low_byte(r.ax));
+    }
+    EXPECT_EQ(typed, "walk");
+    // The word typed, keys come from the keyboard again.
+    EXPECT_TRUE(ask(0x01).zero);
+    EXPECT_EQ(ask(0x00).ax, key_for_character('x').word);
+    EXPECT_TRUE(script.used_up());
+}
+
 TEST(HotKey, ScanCodesOfLetters) {
     struct Case {
         char c;

@@ -21,6 +21,7 @@ const std::vector<std::string> dictionary = {
     "bat\ta flying animal\tbats",
     "bet\tto risk money on an outcome\tbets|betting",
     "bit\ta tiny piece\tbits",
+    "Boston\ta city in Massachusetts\t",
 };
 
 // Fills the first 4000 bytes of the video memory at segment with every byte value in turn, from
@@ -204,6 +205,54 @@ TEST_F(SessionLoop, BrowseKeysDoNothingBeforeALookUpAndAfterOneThatFoundNothing)
     EXPECT_EQ(not_found.trimmed(20, 14, 21), "bit");
 
     EXPECT_EQ(script.screens[2].cells, not_found.cells);
+}
+
+// Tab on an empty entry line takes the word the window shows and ends the session as Esc does;
+// with no word shown it does nothing.
+TEST_F(SessionLoop, TheTakeKeyEndsTheSessionWithTheWordShown) {
+    install(dictionary);
+    struct Case {
+        const char* what;
+        KeyScript script;
+        SessionEnd end;
+        const char* taken;
+    };
+    Case cases[] = {
+        {"the chosen form after a look-up", KeyScript().type("bets").enter().type("\t"),
+         SessionEnd::taken, "bets"},
+        {"as the window shows it", KeyScript().type("boston").enter().type("\t"), SessionEnd::taken,
+         "Boston"},
+        {"the head word after a browse step",
+         KeyScript().type("bets").enter().press(ExtendedKey::right).type("\t"), SessionEnd::taken,
+         "bit"},
+        {"Tab inside a word is no take", KeyScript().type("be\tt").enter().type("\t"),
+         SessionEnd::taken, "bet"},
+        {"nothing before a look-up", KeyScript().type("\t").type("\x1b"), SessionEnd::closed, ""},
+        {"nothing after a look-up that found nothing",
+         KeyScript().type("bet").enter().type("kitchen").enter().type("\t").type("\x1b"),
+         SessionEnd::closed, ""},
+        {"nothing after a scan",
+         KeyScript()
+             .type("bet")
+             .enter()
+             .press(ExtendedKey::up)
+             .type("\x1b")
+             .type("\t")
+             .type("\x1b"),
+         SessionEnd::closed, ""},
+    };
+    for (Case& c : cases) {
+        fill_video(pc, colour_video_segment, 3);
+        const std::vector<std::uint8_t> before = video_bytes(pc, colour_video_segment);
+        set_cursor(pc, 12, 40);
+        program.taken_word[0] = 'x';
+        EXPECT_EQ(run(c.script), c.end) << c.what;
+        EXPECT_STREQ(program.taken_word, c.taken) << c.what;
+        EXPECT_EQ(video_bytes(pc, colour_video_segment), before) << c.what;
+        EXPECT_EQ(pc.bios_video.cursor[0].row, 12) << c.what;
+        EXPECT_EQ(pc.bios_video.cursor[0].column, 40) << c.what;
+        EXPECT_EQ(program.db.database_handle, -1) << c.what;
+    }
 }
 
 }  // namespace
