@@ -22,6 +22,8 @@ packages=(
   libncurses-dev
   libvterm-dev
   tmux
+  zsh
+  fish
   scdoc
   groff-base
   python3

@@ -64,6 +64,9 @@ class Tmux {
         return out;
     }
 
+    // The server's socket name, for a client of its own (tmux -L NAME attach).
+    const std::string& socket() const { return socket_; }
+
     bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
 
     // True once the screen shows text; false when the wait's deadline passes without it.
