@@ -26,6 +26,7 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_option("-d,--dictionary", line.dictionary);
     app.add_option("-w,--word", line.word);
     app.add_option("--colours", colours)->check(CLI::IsMember({"T", "B", "R"}));
+    app.add_flag("--copy", line.copy);
     app.add_option("arguments", line.dos_arguments);
     try {
         app.parse(argc, argv);
@@ -58,6 +59,8 @@ std::string usage_text() {
            "  -d, --dictionary DIR    use DIR/tolm.dat (any Linux path)\n"
            "  -w, --word WORD         open the window with WORD looked up\n"
            "      --colours T|B|R     the window's colours\n"
+           "      --copy              also copy the word taken with Tab to the terminal's\n"
+           "                          clipboard (OSC 52)\n"
            "\n"
            "DOS arguments, as the program has always taken them:\n"
            "  C:\\path or \\path        the folder of tolm.dat (C: is the host's /, \\ the data "

@@ -1,6 +1,6 @@
 // tolm's Linux options, read in front of the DOS command line:
 //
-//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--] [DOS ARGUMENTS...]
+//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--copy] [--] [DOS ARGUMENTS...]
 //
 // The DOS arguments (a directory as "C:\path" or "\path", a colour letter, "*" and a hot key
 // letter) go to the program's command tail as they are; -d mounts DIR as drive D: and adds "D:\"
@@ -20,6 +20,7 @@ struct CommandLine {
     bool version = false;
     std::string dictionary;  // -d: a host folder, empty when not given
     std::string word;        // -w: typed into the window first, empty when not given
+    bool copy = false;       // --copy: the word taken also goes to the terminal's clipboard
     std::vector<std::string> dos_arguments;
     // Why the command line cannot be used, empty when it can.
     std::string error;

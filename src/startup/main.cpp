@@ -1,6 +1,7 @@
 // tolm: the phonetic spelling dictionary.
 //
-//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--] [DIRECTORY] [T|B|R] [*LETTER]
+//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--copy] [--] [DIRECTORY] [T|B|R]
+//        [*LETTER]
 //
 // The options (startup/command_line.h) come in front of the DOS command line. Without '*' it runs
 // one pop-up session in the terminal on the tolm.dat of DIRECTORY (a DOS path: "C:\home\me\dict",
@@ -10,7 +11,8 @@
 //
 // With standard output not a terminal (word=$(tolm), tolm | xclip) the window is drawn on the
 // controlling terminal, the word the user takes with Tab is written to standard output with a
-// line feed, and the program's messages go to standard error.
+// line feed, and the program's messages go to standard error. With --copy the word taken also
+// goes to the terminal's clipboard.
 //
 // Exit codes (startup/exit_codes.h): 0 after a session or when a copy is already resident, and
 // after -h and -V; the shell's status when resident; 1 when a damaged database was met or the
@@ -40,6 +42,7 @@
 #include "startup/exit_codes.h"
 #include "startup/startup.h"
 #include "startup/typed_ahead.h"
+#include "terminal/clipboard.h"
 #include "terminal/fd_write.h"
 #include "terminal/terminal.h"
 #include "window/program_state.h"
@@ -86,6 +89,7 @@ struct TerminalSession {
     // word taken to standard output.
     bool piped;
     bool ran;
+    bool copy;
     HeldConsole held;
     // A word to type into the window first, and its typing.
     const char* word;
@@ -122,9 +126,17 @@ tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* contex
     hold_console(pc, t.held);
     const tolm::SessionEnd end = tolm::run_session(pc, program);
     t.closed = tolm::close_terminal(t.terminal);
+    if (t.copy && end == tolm::SessionEnd::taken) {
+        tolm::copy_to_clipboard(output_fd, program.taken_word);
+    }
     if (t.piped) close(input_fd);
     let_go_console(pc, t.held, true);
     return end;
+}
+
+// A resident copy's word taken, to the clipboard of the terminal the host runs in.
+void copy_word_taken(const char* word, void*) {
+    tolm::copy_to_clipboard(STDOUT_FILENO, word);
 }
 
 void console_to_standard_error(std::uint8_t byte, void*) {
@@ -189,6 +201,7 @@ int main(int argc, char** argv) {
         tail_arguments.push_back(argument.c_str());
     tolm::write_command_tail(pc, static_cast<int>(tail_arguments.size()), tail_arguments.data());
     terminal_session.word = line.word.empty() ? nullptr : line.word.c_str();
+    terminal_session.copy = line.copy;
     // A resident copy in the shell this program runs in is in memory before it starts.
     tolm::install_resident_proxy(pc, proxy);
 
@@ -216,6 +229,7 @@ int main(int argc, char** argv) {
     }
 
     std::fflush(stdout);
+    if (line.copy) state.resident.word_taken = copy_word_taken;
     // The shell starts on a fresh screen: the message that the copy is resident stays in view
     // at its top.
     tolm::ShellHostOptions options;

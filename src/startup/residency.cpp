@@ -131,6 +131,9 @@ void keyboard_hook(Pc& pc, CpuRegisters& registers, void* context) {
     cells.hook_busy = 0;
     registers.ds = cells.hook_caller_ds;
     if (end == SessionEnd::taken) {
+        if (copy.word_taken != nullptr) {
+            copy.word_taken(copy.program->taken_word, copy.word_taken_context);
+        }
         copy.typing = copy.program->taken_word;
         typing_word(copy, registers);
         return;

@@ -29,6 +29,9 @@ struct ResidentCopy {
     // The rest of a word taken in the last pop-up, still to be typed into the interrupted program;
     // empty when none is left.
     const char* typing;
+    // Told the word taken in a pop-up before it is typed; null for nobody.
+    void (*word_taken)(const char* word, void* context);
+    void* word_taken_context;
     std::uint16_t initial_stack_top;
     // The last damaged database a pop-up met, reported on the console and kept for the host.
     bool damaged_database;

@@ -47,6 +47,8 @@ TEST(CommandLine, OptionsAndDosArguments) {
     EXPECT_TRUE(read({"-h"}).help);
     EXPECT_TRUE(read({"--help", "C:dict"}).help);
     EXPECT_TRUE(read({"-V"}).version);
+    EXPECT_TRUE(read({"--copy", "*j"}).copy);
+    EXPECT_FALSE(read({"-w", "fone"}).copy);
 }
 
 TEST(CommandLine, ErrorsSayWhatIsWrong) {

@@ -20,8 +20,10 @@ std::string with_line_end(std::string screen, const std::string& from, const std
     return screen;
 }
 
+// With --copy the word also reaches the terminal's clipboard: tmux takes it into a buffer.
 TEST(TakeWordEndToEnd, AResidentCopyTypesTheWordAtTheShellsCursor) {
-    Tmux tmux("SHELL=/bin/sh PS1='$ ' " + quoted(TOLM_PATH) + " '*j'; sleep 60", 90, 28);
+    Tmux tmux("SHELL=/bin/sh PS1='$ ' " + quoted(TOLM_PATH) + " --copy '*j'; sleep 60", 90, 28);
+    tmux.tmux("set -g set-clipboard on");
     ASSERT_TRUE(tmux.wait_for("TOLM is now resident.\n$")) << tmux.screen();
     tmux.type("echo ");
     // capture-pane leaves out the blank at the end of the line.
@@ -42,12 +44,14 @@ TEST(TakeWordEndToEnd, AResidentCopyTypesTheWordAtTheShellsCursor) {
     // The shell got the word as typed keys; the next key goes to it as before.
     tmux.keys("Enter");
     EXPECT_TRUE(tmux.wait_for("$ echo phone\nphone\n$")) << tmux.screen();
+    EXPECT_EQ(tmux.tmux("show-buffer"), "phone");
 }
 
 TEST(TakeWordEndToEnd, APipedSessionWritesTheWordTakenToStandardOutput) {
     Tmux tmux("PS1='$ ' sh", 90, 28);
     ASSERT_TRUE(tmux.wait_for("$")) << tmux.screen();
-    const std::string run = "w=$(" + quoted(TOLM_PATH) + "); echo \"status $? [$w]\"";
+    const std::string run = "w=$(" + quoted(TOLM_PATH) + " --copy); echo \"status $? [$w]\"";
+    tmux.tmux("set -g set-clipboard on");
 
     tmux.type(run);
     tmux.keys("Enter");
@@ -57,6 +61,7 @@ TEST(TakeWordEndToEnd, APipedSessionWritesTheWordTakenToStandardOutput) {
     ASSERT_TRUE(tmux.wait_for("nation")) << tmux.screen();
     tmux.keys("Tab");
     EXPECT_TRUE(tmux.wait_for("status 0 [nation]")) << tmux.screen();
+    EXPECT_EQ(tmux.tmux("show-buffer"), "nation");
 
     // Leaving without a word: status 1 and nothing written.
     tmux.type(run);
