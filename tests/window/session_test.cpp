@@ -9,6 +9,7 @@
 
 #include "calls/program_data.h"
 #include "calls/screen.h"
+#include "dict/file_format.h"
 #include "pc/interrupts.h"
 #include "phonetic/text.h"
 #include "window/session_fixture.h"
@@ -253,6 +254,22 @@ TEST_F(SessionLoop, TheTakeKeyEndsTheSessionWithTheWordShown) {
         EXPECT_EQ(pc.bios_video.cursor[0].column, 40) << c.what;
         EXPECT_EQ(program.db.database_handle, -1) << c.what;
     }
+}
+
+// A form of a damaged file that holds what no typed word can (here an Esc from its suffix) is
+// shown as a glyph but cannot be taken: it would reach the program or the terminal raw.
+TEST_F(SessionLoop, AFormNoWordCanHoldIsNotTaken) {
+    std::vector<Byte> bytes = compile(dictionary);
+    // The most used suffix, "s", right after the SuperMod references, becomes "s" and Esc.
+    const std::size_t suffix = suffix_table_offset + suffix_entry_size * 6;
+    ASSERT_EQ(bytes[suffix], 's');
+    bytes[suffix + 1] = 0x1B;
+    install_bytes(bytes);
+    KeyScript script;
+    script.type("bets").enter().type("\t").type("\x1b");
+    EXPECT_EQ(run(script), SessionEnd::closed);
+    EXPECT_STREQ(program.lookup.chosen_form, "bets\x1b");
+    EXPECT_STREQ(program.taken_word, "");
 }
 
 }  // namespace
