@@ -5,10 +5,12 @@
 // Keys: bytes 80h-95h are the extended keys (Up, Down, Left, Right, Home, End, Page Up and Down,
 // Insert, Delete, F1-F12); every other byte is the key that types it (Enter is 0Dh, Esc 1Bh).
 // Once the keys run out Esc is typed until the session ends; a session that does not end after
-// many of them is reported, as is a screen or cursor not put back when it ends.
+// many of them is reported, as is a screen or cursor not put back when it ends, or a word taken
+// with Tab that no typed word could be.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "pc/pc.h"
 #include "pc/us_keyboard.h"
 #include "phonetic/text.h"
+#include "phonetic/word_rule.h"
 #include "window/program_state.h"
 #include "window/session.h"
 
@@ -127,5 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (pc.bios_video.cursor[0].row != 12 || pc.bios_video.cursor[0].column != 34) {
         fuzz::broken("the cursor is not put back when the session ends");
     }
+    const std::size_t taken = strnlen(program->taken_word, sizeof program->taken_word);
+    if (ended == SessionEnd::taken &&
+        (taken == sizeof program->taken_word || has_word_shape(program->taken_word, taken) == 0)) {
+        fuzz::broken("a word taken is no word the entry line could type");
+    }
+    if (ended != SessionEnd::taken && taken != 0) fuzz::broken("a word taken without the take key");
     return 0;
 }
