@@ -88,7 +88,9 @@ struct TerminalSession {
     // Standard output is not a terminal: the window goes to the controlling terminal and the
     // word taken to standard output.
     bool piped;
+    // The window was shown: the terminal opened and a session ran.
     bool ran;
+    // --copy: the word taken goes to the terminal's clipboard too.
     bool copy;
     HeldConsole held;
     // A word to type into the window first, and its typing.
