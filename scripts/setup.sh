@@ -29,6 +29,7 @@ packages=(
   python3
   wordnet-base
   scowl
+  codespell
 )
 
 missing=()

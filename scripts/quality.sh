@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# How well the default dictionary answers real misspellings: codespell's list of misspellings and
+# a list of respellings by ear, looked up with tolmdb (bench/quality/quality.py tells the figures).
+#
+#   scripts/quality.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+scripts/setup.sh
+scripts/build.sh "$build"
+exec python3 -B bench/quality/quality.py --tolmdb "$build/bin/tolmdb" \
+  --dictionary "$build/share/tolm"
