@@ -1,6 +1,7 @@
 #include "startup/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace tolm {
 
@@ -70,6 +71,21 @@ std::string usage_text() {
            "\n"
            "Exit status: 0 after a session, 1 damaged dictionary or input ended, 3 dictionary\n"
            "cannot be used, 4 no usable terminal, 64 bad command line; resident: the shell's.\n";
+}
+
+std::string shown_safely(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+        out += hex;
+    }
+    return out;
 }
 
 std::string dos_argument_warning(const std::string& argument) {

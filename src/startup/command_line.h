@@ -32,6 +32,10 @@ CommandLine read_command_line(int argc, const char* const* argv);
 // The usage text -h prints.
 std::string usage_text();
 
+// text with its control bytes as \xNN, so that an argument quoted in a message cannot command
+// the terminal.
+std::string shown_safely(const std::string& text);
+
 // A warning for a DOS argument that the DOS rules ignore, or take as a colour although it is
 // longer than one letter, with a hint at the option meant; empty when there is nothing to say.
 std::string dos_argument_warning(const std::string& argument);

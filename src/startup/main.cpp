@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
 
     const tolm::CommandLine line = tolm::read_command_line(argc, argv);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "tolm: %s\nTry 'tolm --help'.\n", line.error.c_str());
+        std::fprintf(stderr, "tolm: %s\nTry 'tolm --help'.\n",
+                     tolm::shown_safely(line.error).c_str());
         return tolm::exit_usage;
     }
     if (line.help) {
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& argument : line.dos_arguments) {
         const std::string warning = tolm::dos_argument_warning(argument);
-        if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+        if (!warning.empty()) std::fprintf(stderr, "%s\n", tolm::shown_safely(warning).c_str());
     }
 
     char exe_dir[tolm::host_path_capacity];
@@ -190,11 +191,13 @@ int main(int argc, char** argv) {
     if (!line.dictionary.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(line.dictionary, error)) {
-            std::fprintf(stderr, "tolm: %s: no such directory\n", line.dictionary.c_str());
+            std::fprintf(stderr, "tolm: %s: no such directory\n",
+                         tolm::shown_safely(line.dictionary).c_str());
             return tolm::exit_database_unusable;
         }
         if (!tolm::mount_dos_drive(pc, tolm::dictionary_drive, line.dictionary.c_str())) {
-            std::fprintf(stderr, "tolm: %s: the path is too long\n", line.dictionary.c_str());
+            std::fprintf(stderr, "tolm: %s: the path is too long\n",
+                         tolm::shown_safely(line.dictionary).c_str());
             return tolm::exit_database_unusable;
         }
     }

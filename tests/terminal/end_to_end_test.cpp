@@ -159,11 +159,16 @@ TEST(CommandLineEndToEnd, AnsweredWithoutATerminal) {
         {"-w", 64, "--word"},
         {"--colours X", 64, "X not in"},
         {"-d /nonexistent/tolm-dicts", 3, "tolm: /nonexistent/tolm-dicts: no such directory"},
+        // What the user typed is quoted with its control bytes escaped.
+        {"-d \"$(printf '/x\\033[2J')\"", 3, "tolm: /x\\x1b[2J: no such directory"},
+        {"\"--bogus$(printf '\\033c')\"", 64, "--bogus\\x1bc"},
+        {"\"$(printf 'a\\033]0;t\\007')\" C:nowhere", 3, "'a\\x1b]0;t\\x07' is not a directory"},
     };
     for (const Case& c : cases) {
         const std::string out = tolm::run_command(quoted(TOLM_PATH) + " " + c.arguments +
                                                   " </dev/null 2>&1; echo \"status=$?\"");
         EXPECT_NE(out.find(c.said), std::string::npos) << c.arguments << "\n" << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << c.arguments << "\n" << out;
         EXPECT_NE(out.find("status=" + std::to_string(c.status) + "\n"), std::string::npos)
             << c.arguments << "\n"
             << out;
