@@ -44,8 +44,6 @@ def main():
     parser.add_argument("--reserve-keys", type=int, default=20)
     parser.add_argument("--reserve-slots", type=int, default=200)
     parser.add_argument("--key-slot-limit", type=int, default=300)
-    parser.add_argument("--possessive-level", type=int, default=35,
-                        help="rarest SCOWL level whose possessives become forms")
     parser.add_argument("--no-version-check", action="store_true")
     options = parser.parse_args()
     options.additions = [os.path.join(HERE, "additions", name)

@@ -227,9 +227,10 @@ def stretch_gloss(entry, candidates, fits):
             return
 
 
-def add_forms(lexicon, entries, possessive_level):
+def add_forms(lexicon, entries):
     """Gives every entry its forms; heads that are only a regular form of another head become
-    forms of it."""
+    forms of it. Possessives are left out: they are spelled by rule, and stored they would take
+    the answer from the plural ("academys" is meant for "academies", not "academy's")."""
     wn = lexicon.wordnet
     heads = {}
     for lower in entries:
@@ -261,19 +262,6 @@ def add_forms(lexicon, entries, possessive_level):
         elif " " in lower or "-" in lower:
             entry.forms = _phrase_plurals(lexicon, lower, found)
     _merge_regular_heads(entries)
-    for entry in entries.values():
-        _add_possessives(lexicon, entry, possessive_level)
-
-
-def _add_possessives(lexicon, entry, level):
-    """The possessives ("child's", "children's") the word list holds up to level."""
-    for word in [entry.head] + entry.forms:
-        possessive = word.lower() + "'s"
-        if lexicon.level.get(possessive, 999) <= level and " " not in word:
-            spelled = lexicon.spelling(possessive)
-            if spelled not in entry.forms:
-                entry.forms.append(spelled)
-                entry.form_slots[possessive] = fm.POSSESSIVE
 
 
 def _phrase_plurals(lexicon, lower, found):

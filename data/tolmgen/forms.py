@@ -4,9 +4,8 @@ suffix rules and kept only where the word list attests them, with guards against
 VOWELS = "aeiou"
 
 # What a form is of its base, for the pointing glosses of forms that need entries of their own.
-PLURAL, THIRD, PRESENT, PAST, PARTICIPLE, ING, COMPARATIVE, SUPERLATIVE, POSSESSIVE = (
-    "plural", "third", "present", "past", "participle", "ing", "comparative", "superlative",
-    "possessive")
+PLURAL, THIRD, PRESENT, PAST, PARTICIPLE, ING, COMPARATIVE, SUPERLATIVE = (
+    "plural", "third", "present", "past", "participle", "ing", "comparative", "superlative")
 
 
 def _doubles(base):

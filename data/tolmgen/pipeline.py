@@ -16,7 +16,6 @@ POINTING = {
     fm.PAST: "past of %s", fm.PARTICIPLE: "past participle of %s", fm.THIRD: "present of %s",
     fm.PRESENT: "present of %s", fm.ING: "present participle of %s", fm.PLURAL: "plural of %s",
     fm.COMPARATIVE: "comparative of %s", fm.SUPERLATIVE: "superlative of %s",
-    fm.POSSESSIVE: "possessive of %s",
 }
 # An unreachable form that is a head word of its own keeps its own gloss when WordNet's tagged
 # texts use it this often (left, found); else its entry points to its head (came: past of come).
@@ -130,7 +129,7 @@ class Generator:
                                   sources.read_wordnet(o.wordnet),
                                   sources.read_closed_class(o.closed_class), additions)
         entries = en.candidates(self.lexicon, o.gloss_length)
-        en.add_forms(self.lexicon, entries, o.possessive_level)
+        en.add_forms(self.lexicon, entries)
         kept = {id(e) for e in tidy(self.tolmdb, list(entries.values()))}
         self.candidates = {k: e for k, e in entries.items() if id(e) in kept}
         log("%d candidate entries" % len(self.candidates))

@@ -86,7 +86,8 @@ def check_level_10(options):
         if re.match(r"^(english|american)-.*\.10$", name):
             with open(os.path.join(options.scowl, name), encoding="utf-8") as f:
                 words.update(fold(line.strip()).lower() for line in f if line.strip())
-    words = sorted(words)
+    # Possessives are not stored, being spelled by rule: the word they are made of is checked.
+    words = sorted({w[:-2] if w.endswith("'s") else w for w in words})
     print("%d words of level 10 looked up" % len(words))
     return report(not_found(options, words), "words of level 10 not found")
 

@@ -84,7 +84,8 @@ class ClosedClassList(unittest.TestCase):
 class FunctionWordEntries(unittest.TestCase):
     def setUp(self):
         scowl = {w: (level, "words") for w, level in [
-            ("ouch", 35), ("gee", 35), ("gees", 35), ("geed", 35), ("like", 10), ("likes", 10),
+            ("ouch", 35), ("gee", 35), ("gees", 35), ("geed", 35), ("gee's", 35), ("like", 10),
+            ("likes", 10), ("like's", 10),
             ("yourself", 10), ("yourselves", 10), ("unto", 20), ("zorp", 35), ("at", 10)]}
         wn = wordnet({
             "gee": [("n", "unit of force equal to the force exerted by gravity", 2),
@@ -99,7 +100,7 @@ class FunctionWordEntries(unittest.TestCase):
         additions = {"yourself": ("yourself", "you and no other", ["yourselves"])}
         self.lexicon = en.Lexicon(scowl, wn, closed, additions)
         self.entries = en.candidates(self.lexicon, 32)
-        en.add_forms(self.lexicon, self.entries, 35)
+        en.add_forms(self.lexicon, self.entries)
 
     def test_glosses_of_function_words(self):
         cases = [
@@ -121,7 +122,9 @@ class FunctionWordEntries(unittest.TestCase):
                 self.assertEqual((entry.gloss, entry.function), (gloss, function))
 
     def test_a_function_word_keeps_the_forms_of_its_content_use(self):
+        # Possessives the word list holds are no forms: they are spelled by rule.
         self.assertEqual(sorted(self.entries["gee"].forms), ["geed", "gees"])
+        self.assertEqual(self.entries["like"].forms, ["likes"])
         self.assertEqual(self.entries["ouch"].forms, [])
         self.assertEqual(self.entries["yourself"].forms, ["yourselves"])
 
