@@ -33,6 +33,9 @@ def main():
     parser.add_argument("--output", required=True, help="the dictionary source to write")
     parser.add_argument("--wordnet", default="/usr/share/wordnet")
     parser.add_argument("--scowl", default="/usr/share/dict/scowl")
+    parser.add_argument("--codespell",
+                        default="/usr/lib/python3/dist-packages/codespell_lib/data",
+                        help="the folder of codespell's lists of misspellings")
     parser.add_argument("--closed-class", default=os.path.join(HERE, "closed_class.tsv"),
                         help="the list of closed-class words")
     parser.add_argument("--gloss-length", type=int, default=32,
@@ -49,6 +52,10 @@ def main():
     options.additions = [os.path.join(HERE, "additions", name)
                          for name in sorted(os.listdir(os.path.join(HERE, "additions")))
                          if name.endswith(".tsv")]
+    # The rare words of codespell's second list are words, but rare ones that are more often
+    # typed for another word (therefor, withing).
+    options.misspellings = [os.path.join(options.codespell, name)
+                            for name in ("dictionary.txt", "dictionary_rare.txt")]
     if not options.no_version_check:
         check_versions(os.path.join(HERE, "package-versions"))
     with tempfile.TemporaryDirectory() as work:

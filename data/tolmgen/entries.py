@@ -11,6 +11,10 @@ from . import gloss as gl
 PHRASE_LEVEL_COMMON = 40
 PHRASE_LEVEL_RARE = 55
 PHRASE_COMMON_COUNT = 5
+# An irregular form that is a head word of its own (ate, saw, felt) says first what it is of
+# its base unless WordNet's tagged texts use its own senses at least this share as often as
+# the base's (ground beside grind, lay beside lie).
+OWN_SENSE_SHARE = 0.2
 # A function word keeps its WordNet gloss when WordNet's tagged texts use it this often as a
 # content word ("like").
 CONTENT_WORD_COUNT = 20
@@ -96,17 +100,19 @@ class Lexicon:
         """The class of a closed-class word, which is its gloss when none better is known."""
         return self.closed.labels.get(lower)
 
-    def glossed_sense(self, lemma):
+    def glossed_sense(self, lemma, limit=gl.LINE_MAX):
         """(spellings, gloss) of the lemma's most frequent sense over all parts of speech that
-        has a definition, or None."""
+        has a definition, or None. Of senses used equally often, the first whose definition
+        needs no cut to limit characters is taken when the first one does."""
         wn = self.wordnet
         ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
                         for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
-        for *_, pos, offset in ranked:
-            spellings, text = wn.synsets[(pos, offset)]
-            if gl.clean(text):
-                return spellings, text
-        return None
+        defined = [(count, wn.synsets[(pos, offset)]) for count, _, _, pos, offset in ranked
+                   if gl.clean(wn.synsets[(pos, offset)][1])]
+        if not defined:
+            return None
+        tied = [sense for count, sense in defined if count == defined[0][0]]
+        return next((sense for sense in tied if len(gl.clean(sense[1])) <= limit), tied[0])
 
     def is_adjective(self, word):
         """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use
@@ -168,7 +174,7 @@ def candidates(lexicon, gloss_limit):
             level = lexicon.level.get(lemma)
         if level is None:
             continue
-        sense = lexicon.glossed_sense(lemma)
+        sense = lexicon.glossed_sense(lemma, gloss_limit)
         if sense is None:
             continue
         spellings, text = sense
@@ -206,16 +212,17 @@ def candidates(lexicon, gloss_limit):
 
 def longer_glosses(entry, adjective=lambda word: False):
     """The glosses that may replace a cut gloss, longest first: the full gloss, or its cuts at a
-    blank, as long as they fit one line."""
+    blank, as long as the window's two lines show them."""
     full = entry.full_gloss
     if len(full) <= len(entry.gloss):
         return []
-    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.LINE_MAX]
-    if len(full) <= gl.LINE_MAX:
+    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.TWO_LINES]
+    if gl.fits_window(full):
         ends.append(len(full))
     longer = [full if end == len(full) else gl.cut(full, end, adjective)
               for end in sorted(ends, reverse=True)]
-    return [g for g in longer if len(g) > len(entry.gloss)]
+    return [g for g in dict.fromkeys(longer)
+            if len(g) > len(entry.gloss) and gl.fits_window(g)]
 
 
 def stretch_gloss(entry, candidates, fits):
@@ -225,6 +232,50 @@ def stretch_gloss(entry, candidates, fits):
         if fits(longer):
             entry.gloss = longer
             return
+
+
+def vet(lexicon, entries, misspellings, common_level):
+    """Leaves out the head words and forms that are known misspellings (misspellings holds
+    them lower-case) unless the word list has them as words up to common_level: a misspelling
+    stored as a word would be taken as right. Hand-written entries must pass as they are."""
+    def wrong(word):
+        lower = word.lower()
+        return lower in misspellings and lexicon.level.get(lower, 999) > common_level
+
+    for head, _, forms in sorted(lexicon.additions.values()):
+        for word in [head] + list(forms or ()):
+            if word.lower() not in lexicon.level:
+                raise ValueError("hand-written %s: the word list has no %s" % (head, word))
+            if wrong(word):
+                raise ValueError("hand-written %s: %s is a known misspelling" % (head, word))
+    for lower in [w for w, e in entries.items() if wrong(e.head)]:
+        del entries[lower]
+    for entry in entries.values():
+        entry.forms = [f for f in entry.forms if not wrong(f)]
+
+
+def point_irregular_heads(lexicon, entries):
+    """Glosses an irregular form that is a rare head word of its own as the form first ("ate:
+    past of eat; goddess of criminal rashness"), and leaves it out of its base's forms so that
+    the look-up gives that entry."""
+    for base in sorted(entries):
+        entry = entries[base]
+        if entry.hand or entry.function:
+            continue
+        for form in list(entry.forms):
+            lower = form.lower()
+            own = entries.get(lower)
+            if (own is None or own is entry or own.hand or own.function or own.pointing
+                    or lower in entry.regular_forms
+                    or own.count >= OWN_SENSE_SHARE * entry.count):
+                continue
+            pointing = fm.pointing_gloss(entry.form_slots.get(lower, fm.PAST), entry.head)
+            own.full_gloss = "%s; %s" % (pointing, own.full_gloss)
+            own.gloss = gl.cut(own.full_gloss, len(pointing) + 2 + len(own.gloss),
+                               lexicon.is_adjective)
+            own.pointing = True
+            own.level = min(own.level, entry.level)
+            entry.forms.remove(form)
 
 
 def add_forms(lexicon, entries):
@@ -262,6 +313,7 @@ def add_forms(lexicon, entries):
         elif " " in lower or "-" in lower:
             entry.forms = _phrase_plurals(lexicon, lower, found)
     _merge_regular_heads(entries)
+    point_irregular_heads(lexicon, entries)
 
 
 def _phrase_plurals(lexicon, lower, found):

@@ -129,6 +129,72 @@ class FunctionWordEntries(unittest.TestCase):
         self.assertEqual(self.entries["yourself"].forms, ["yourselves"])
 
 
+class IrregularFormsThatAreHeadWords(unittest.TestCase):
+    def test_a_rare_head_word_says_first_what_form_it_is(self):
+        scowl = {w: (10, "words") for w in ["eat", "ate", "eats", "eaten", "eating", "grind",
+                                             "grinds", "ground", "grinding", "grounds"]}
+        wn = wordnet({
+            "eat": [("v", "take in solid food", 78)],
+            "ate": [("n", "goddess of criminal rashness", 0)],
+            "grind": [("v", "press or grind with a crushing noise", 10)],
+            "ground": [("n", "solid part of the earth's surface", 112)],
+        }, [("ate", "eat", "v"), ("eaten", "eat", "v"), ("ground", "grind", "v")])
+        lexicon = en.Lexicon(scowl, wn, sources.ClosedClass(), {})
+        entries = en.candidates(lexicon, 32)
+        en.add_forms(lexicon, entries)
+        self.assertEqual(entries["ate"].gloss, "past of eat; goddess of criminal rashness")
+        self.assertEqual(sorted(entries["eat"].forms), ["eaten", "eating", "eats"])
+        # Its own sense is the common one: it stays a form of its base too.
+        self.assertEqual(entries["ground"].gloss, "solid part")
+        self.assertIn("ground", entries["grind"].forms)
+
+
+class Vetting(unittest.TestCase):
+    SCOWL = {"wether": 50, "wethers": 50, "weather": 10, "lose": 10, "loose": 10, "loosing": 70,
+             "loses": 10, "ye": 50}
+    MISSPELT = {"wether", "wethers", "loose", "loosing", "ye", "thier"}
+
+    def lexicon(self, additions=None):
+        scowl = {w: (level, "words") for w, level in self.SCOWL.items()}
+        return en.Lexicon(scowl, wordnet({}), sources.ClosedClass(), additions or {})
+
+    def test_known_misspellings_are_stored_only_as_common_words(self):
+        lexicon = self.lexicon()
+        entries = {"wether": en.Entry("wether", "castrated ram", 50, 0, ["wethers"]),
+                   "lose": en.Entry("lose", "fail to keep", 10, 0, ["loses", "loosing"]),
+                   "loose": en.Entry("loose", "not tight", 10, 0)}
+        en.vet(lexicon, entries, self.MISSPELT, 35)
+        self.assertEqual(sorted(entries), ["loose", "lose"])  # loose is a common word
+        self.assertEqual(entries["lose"].forms, ["loses"])
+
+    def test_hand_written_words_are_checked_against_the_word_list(self):
+        cases = [
+            ({"ye": ("ye", "you (archaic)", [])}, "ye is a known misspelling"),
+            ({"their": ("their", "belonging to them", ["thier"])}, "word list has no their"),
+        ]
+        for additions, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaisesRegex(ValueError, message):
+                    en.vet(self.lexicon(additions), {}, self.MISSPELT, 35)
+
+
+class GlossedSense(unittest.TestCase):
+    LONG = "instrument with a long shaft and a heavy head that is used for driving nails into wood"
+
+    def test_of_senses_used_equally_often_one_that_needs_no_cut(self):
+        cases = [
+            # senses (pos, definition, tagged count), the definition taken
+            ([("n", self.LONG, 0), ("v", "hit hard", 0)], "hit hard"),
+            ([("n", self.LONG, 4), ("v", "hit hard", 0)], self.LONG),  # the common sense
+            ([("n", self.LONG, 0), ("v", self.LONG + " again", 0)], self.LONG),
+            ([("n", "(archaic)", 9), ("v", "hit hard", 0)], "hit hard"),  # nothing to show
+        ]
+        for senses, expected in cases:
+            with self.subTest(senses=senses):
+                lexicon = en.Lexicon({}, wordnet({"hammer": senses}), sources.ClosedClass(), {})
+                self.assertEqual(lexicon.glossed_sense("hammer", 32)[1], expected)
+
+
 class Adjectives(unittest.TestCase):
     def test_which_words_of_a_gloss_are_adjectives(self):
         wn = wordnet({
