@@ -7,9 +7,10 @@ from . import forms as fm
 from . import gloss as gl
 
 # Multi-word lemmas are less often looked up than single words of the same parts: they come
-# after the single words of their parts' level, common ones before the rare.
-PHRASE_LEVEL_COMMON = 40
-PHRASE_LEVEL_RARE = 55
+# after the single words of their parts' level. Only those WordNet's tagged texts use this
+# often get an entry: measured on misspellings, rarer ones took the answer from single words
+# more than they gave, and their slots serve more words.
+PHRASE_LEVEL = 40
 PHRASE_COMMON_COUNT = 5
 # An irregular form that is a head word of its own (ate, saw, felt) says first what it is of
 # its base unless WordNet's tagged texts use its own senses at least this share as often as
@@ -35,7 +36,11 @@ class Entry:
         self.form_slots = {}
 
     def priority(self):
-        return (self.level, -self.count, self.head.lower(), self.head)
+        """Most common first: the order of selection, and within a sound key the order of
+        storing, which decides between forms the look-up scores alike. Of a level, words before
+        names and phrases, then the more used."""
+        return (self.level, self.head[:1].isupper(), " " in self.head, -self.count,
+                self.head.lower(), self.head)
 
     def __repr__(self):
         return "Entry(%r, %r, %r)" % (self.head, self.gloss, self.forms)
@@ -156,11 +161,9 @@ def _phrase_level(lexicon, lemma):
     parts = re.split(r"[ -]", lemma)
     if not all(p in lexicon.level for p in parts):
         return None
-    count = lexicon.wordnet.lemma_count(lemma)
-    if count == 0:
+    if lexicon.wordnet.lemma_count(lemma) < PHRASE_COMMON_COUNT:
         return None
-    floor = PHRASE_LEVEL_COMMON if count >= PHRASE_COMMON_COUNT else PHRASE_LEVEL_RARE
-    return max(floor, max(lexicon.level[p] for p in parts))
+    return max(PHRASE_LEVEL, max(lexicon.level[p] for p in parts))
 
 
 def candidates(lexicon, gloss_limit):

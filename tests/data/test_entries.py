@@ -178,6 +178,20 @@ class Vetting(unittest.TestCase):
                     en.vet(self.lexicon(additions), {}, self.MISSPELT, 35)
 
 
+class Phrases(unittest.TestCase):
+    def test_only_common_phrases_get_entries_after_the_words_of_their_level(self):
+        scowl = {w: (level, "words") for w, level in [("ice", 10), ("cream", 10), ("ask", 10),
+                                                      ("out", 10), ("per", 50), ("se", 60)]}
+        wn = wordnet({"ice cream": [("n", "frozen dessert", 8)],
+                      "ask out": [("v", "request the company of someone", 2)],
+                      "per se": [("r", "by itself or themselves", 6)],
+                      "sky blue": [("n", "a light shade of blue", 9)]})
+        lexicon = en.Lexicon(scowl, wn, sources.ClosedClass(), {})
+        levels = {k: e.level for k, e in en.candidates(lexicon, 32).items()}
+        # ask out is rarely used, sky is no word of the list
+        self.assertEqual(levels, {"ice cream": 40, "per se": 60})
+
+
 class GlossedSense(unittest.TestCase):
     LONG = "instrument with a long shaft and a heavy head that is used for driving nails into wood"
 
