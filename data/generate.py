@@ -38,7 +38,7 @@ def main():
                         help="the folder of codespell's lists of misspellings")
     parser.add_argument("--closed-class", default=os.path.join(HERE, "closed_class.tsv"),
                         help="the list of closed-class words")
-    parser.add_argument("--gloss-length", type=int, default=32,
+    parser.add_argument("--gloss-length", type=int, default=26,
                         help="gloss length every entry gets; longer where the slots have room")
     parser.add_argument("--max-level", type=int, default=70,
                         help="rarest SCOWL level read (levels above 70 need other notices)")
