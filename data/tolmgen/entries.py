@@ -274,8 +274,7 @@ def point_irregular_heads(lexicon, entries):
                 continue
             pointing = fm.pointing_gloss(entry.form_slots.get(lower, fm.PAST), entry.head)
             own.full_gloss = "%s; %s" % (pointing, own.full_gloss)
-            own.gloss = gl.cut(own.full_gloss, len(pointing) + 2 + len(own.gloss),
-                               lexicon.is_adjective)
+            own.gloss = "%s; %s" % (pointing, own.gloss)
             own.pointing = True
             own.level = min(own.level, entry.level)
             entry.forms.remove(form)

@@ -36,6 +36,7 @@ DANGLING = CUT_BEFORE | RELATIVE | {
     "any", "some", "other", "another", "each", "every", "e.g.", "i.e.", "etc", "esp.", "being",
     "having", "this", "these", "those", "certain", "various", "several", "many", "much",
     "one", "two", "both", "all", "same", "own", "who", "than", "too", "quite", "nor", "only",
+    "now", "still",
 }
 LEADING = re.compile(r"^(a|an|the|any of (a (number|variety|class|group|kind) of|various|several"
                      r"|numerous|many|the) ?)\b ?", re.IGNORECASE)

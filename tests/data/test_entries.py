@@ -135,14 +135,15 @@ class IrregularFormsThatAreHeadWords(unittest.TestCase):
                                              "grinds", "ground", "grinding", "grounds"]}
         wn = wordnet({
             "eat": [("v", "take in solid food", 78)],
-            "ate": [("n", "goddess of criminal rashness", 0)],
+            "ate": [("n", "goddess of criminal rashness and its punishment", 0)],
             "grind": [("v", "press or grind with a crushing noise", 10)],
             "ground": [("n", "solid part of the earth's surface", 112)],
         }, [("ate", "eat", "v"), ("eaten", "eat", "v"), ("ground", "grind", "v")])
         lexicon = en.Lexicon(scowl, wn, sources.ClosedClass(), {})
-        entries = en.candidates(lexicon, 32)
+        entries = en.candidates(lexicon, 20)
         en.add_forms(lexicon, entries)
-        self.assertEqual(entries["ate"].gloss, "past of eat; goddess of criminal rashness")
+        # The form first, then the gloss the sense had, never cut again.
+        self.assertEqual(entries["ate"].gloss, "past of eat; goddess of criminal")
         self.assertEqual(sorted(entries["eat"].forms), ["eaten", "eating", "eats"])
         # Its own sense is the common one: it stays a form of its base too.
         self.assertEqual(entries["ground"].gloss, "solid part")

@@ -75,6 +75,8 @@ class Cutting(unittest.TestCase):
             ("act of contracting or assuming or acquiring possession of land that was "
              "offered for sale in the markets of the town", 12,
              "act of contracting or assuming or acquiring possession"),
+            # so does an adverb of time before a participle
+            ("plaster now used for coating walls", 14, "plaster now used for coating walls"),
             # a possessive needs its noun
             ("part of the earth's surface", 22, "part of the earth's surface"),
             # a cut that fits the limit and reads well is still taken
