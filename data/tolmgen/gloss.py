@@ -119,9 +119,9 @@ def cut(text, limit, adjective=lambda word: False):
     preposition, a conjunction, a participle), else after the last word that fits. A cut gloss
     never ends with an article, preposition, conjunction or a word that qualifies what follows,
     is never one word of a longer text, does not stop inside a relative clause when it can stop
-    before it, nor after an adjective (adjective(word) tells) or a lone vague word when it can
-    stop elsewhere. Where no such cut fits the limit, one line of the window is used, then
-    two. Empty when not even the first word fits."""
+    before it, nor after an adjective (adjective(word) tells) when it can stop elsewhere. Where
+    no such cut fits the limit, one line of the window is used, then two. Empty when not even
+    the first word fits."""
     if len(text) <= limit:
         return text
     words = text.split(" ")
@@ -183,12 +183,9 @@ def cut_at_word(text, limit):
     return " ".join(kept)
 
 
-def fits_window(gloss, room=TWO_LINES, line=LINE_MAX):
-    """True when the gloss is at most room characters and the window can show it: one line, or
-    two split at a blank where the break position is not 10..19 (those cannot be written in
-    the file)."""
-    if len(gloss) > room:
-        return False
+def fits_window(gloss, line=LINE_MAX):
+    """True when the window can show the gloss: one line, or two split at a blank where the
+    break position is not 10..19 (those cannot be written in the file)."""
     if len(gloss) <= line:
         return True
     if len(gloss) > TWO_LINES:

@@ -7,6 +7,7 @@ import unittest
 
 from tolmgen import entries as en
 from tolmgen import forms as fm
+from tolmgen import gloss as gl
 from tolmgen import sources
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -191,6 +192,21 @@ class Phrases(unittest.TestCase):
         levels = {k: e.level for k, e in en.candidates(lexicon, 32).items()}
         # ask out is rarely used, sky is no word of the list
         self.assertEqual(levels, {"ice cream": 40, "per se": 60})
+
+
+class LongerGlosses(unittest.TestCase):
+    def test_a_cut_gloss_may_grow_to_the_windows_two_lines(self):
+        full = "move while supporting, either in a vehicle or in one's hands or on one's body"
+        e = en.Entry("carry", "move while supporting", 10, 0)
+        e.full_gloss = full
+        longer = en.longer_glosses(e)
+        self.assertEqual(longer[0], full)  # 78 characters: two lines
+        self.assertEqual(longer, sorted(longer, key=len, reverse=True))
+        for g in longer:
+            with self.subTest(gloss=g):
+                self.assertTrue(full.startswith(g) and len(g) > len(e.gloss))
+        e.full_gloss = full + " and all the way across the wide river to the farther shore"
+        self.assertTrue(all(len(g) <= gl.TWO_LINES for g in en.longer_glosses(e)))
 
 
 class GlossedSense(unittest.TestCase):

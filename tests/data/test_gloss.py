@@ -93,7 +93,6 @@ class Cutting(unittest.TestCase):
 
     def test_window_fit(self):
         self.assertTrue(gl.fits_window("x" * 50))
-        self.assertFalse(gl.fits_window("x" * 40, room=32))
         self.assertFalse(gl.fits_window("x" * 51))
         # A break at 10..19 cannot be stored.
         self.assertFalse(gl.fits_window("x" * 15 + " " + "y" * 45))
