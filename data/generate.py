@@ -33,9 +33,12 @@ def main():
     parser.add_argument("--output", required=True, help="the dictionary source to write")
     parser.add_argument("--wordnet", default="/usr/share/wordnet")
     parser.add_argument("--scowl", default="/usr/share/dict/scowl")
+    parser.add_argument("--codespell",
+                        default="/usr/lib/python3/dist-packages/codespell_lib/data",
+                        help="the folder of codespell's lists of misspellings")
     parser.add_argument("--closed-class", default=os.path.join(HERE, "closed_class.tsv"),
                         help="the list of closed-class words")
-    parser.add_argument("--gloss-length", type=int, default=32,
+    parser.add_argument("--gloss-length", type=int, default=26,
                         help="gloss length every entry gets; longer where the slots have room")
     parser.add_argument("--max-level", type=int, default=70,
                         help="rarest SCOWL level read (levels above 70 need other notices)")
@@ -44,13 +47,15 @@ def main():
     parser.add_argument("--reserve-keys", type=int, default=20)
     parser.add_argument("--reserve-slots", type=int, default=200)
     parser.add_argument("--key-slot-limit", type=int, default=300)
-    parser.add_argument("--possessive-level", type=int, default=35,
-                        help="rarest SCOWL level whose possessives become forms")
     parser.add_argument("--no-version-check", action="store_true")
     options = parser.parse_args()
     options.additions = [os.path.join(HERE, "additions", name)
                          for name in sorted(os.listdir(os.path.join(HERE, "additions")))
                          if name.endswith(".tsv")]
+    # The rare words of codespell's second list are words, but rare ones that are more often
+    # typed for another word (therefor, withing).
+    options.misspellings = [os.path.join(options.codespell, name)
+                            for name in ("dictionary.txt", "dictionary_rare.txt")]
     if not options.no_version_check:
         check_versions(os.path.join(HERE, "package-versions"))
     with tempfile.TemporaryDirectory() as work:

@@ -7,10 +7,15 @@ from . import forms as fm
 from . import gloss as gl
 
 # Multi-word lemmas are less often looked up than single words of the same parts: they come
-# after the single words of their parts' level, common ones before the rare.
-PHRASE_LEVEL_COMMON = 40
-PHRASE_LEVEL_RARE = 55
+# after the single words of their parts' level. Only those WordNet's tagged texts use this
+# often get an entry: measured on misspellings, rarer ones took the answer from single words
+# more than they gave, and their slots serve more words.
+PHRASE_LEVEL = 40
 PHRASE_COMMON_COUNT = 5
+# An irregular form that is a head word of its own (ate, saw, felt) says first what it is of
+# its base unless WordNet's tagged texts use its own senses at least this share as often as
+# the base's (ground beside grind, lay beside lie).
+OWN_SENSE_SHARE = 0.2
 # A function word keeps its WordNet gloss when WordNet's tagged texts use it this often as a
 # content word ("like").
 CONTENT_WORD_COUNT = 20
@@ -31,7 +36,11 @@ class Entry:
         self.form_slots = {}
 
     def priority(self):
-        return (self.level, -self.count, self.head.lower(), self.head)
+        """Most common first: the order of selection, and within a sound key the order of
+        storing, which decides between forms the look-up scores alike. Of a level, words before
+        names and phrases, then the more used."""
+        return (self.level, self.head[:1].isupper(), " " in self.head, -self.count,
+                self.head.lower(), self.head)
 
     def __repr__(self):
         return "Entry(%r, %r, %r)" % (self.head, self.gloss, self.forms)
@@ -96,17 +105,19 @@ class Lexicon:
         """The class of a closed-class word, which is its gloss when none better is known."""
         return self.closed.labels.get(lower)
 
-    def glossed_sense(self, lemma):
+    def glossed_sense(self, lemma, limit=gl.LINE_MAX):
         """(spellings, gloss) of the lemma's most frequent sense over all parts of speech that
-        has a definition, or None."""
+        has a definition, or None. Of senses used equally often, the first whose definition
+        needs no cut to limit characters is taken when the first one does."""
         wn = self.wordnet
         ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
                         for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
-        for *_, pos, offset in ranked:
-            spellings, text = wn.synsets[(pos, offset)]
-            if gl.clean(text):
-                return spellings, text
-        return None
+        defined = [(count, wn.synsets[(pos, offset)]) for count, _, _, pos, offset in ranked
+                   if gl.clean(wn.synsets[(pos, offset)][1])]
+        if not defined:
+            return None
+        tied = [sense for count, sense in defined if count == defined[0][0]]
+        return next((sense for sense in tied if len(gl.clean(sense[1])) <= limit), tied[0])
 
     def is_adjective(self, word):
         """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use
@@ -150,11 +161,9 @@ def _phrase_level(lexicon, lemma):
     parts = re.split(r"[ -]", lemma)
     if not all(p in lexicon.level for p in parts):
         return None
-    count = lexicon.wordnet.lemma_count(lemma)
-    if count == 0:
+    if lexicon.wordnet.lemma_count(lemma) < PHRASE_COMMON_COUNT:
         return None
-    floor = PHRASE_LEVEL_COMMON if count >= PHRASE_COMMON_COUNT else PHRASE_LEVEL_RARE
-    return max(floor, max(lexicon.level[p] for p in parts))
+    return max(PHRASE_LEVEL, max(lexicon.level[p] for p in parts))
 
 
 def candidates(lexicon, gloss_limit):
@@ -168,7 +177,7 @@ def candidates(lexicon, gloss_limit):
             level = lexicon.level.get(lemma)
         if level is None:
             continue
-        sense = lexicon.glossed_sense(lemma)
+        sense = lexicon.glossed_sense(lemma, gloss_limit)
         if sense is None:
             continue
         spellings, text = sense
@@ -206,16 +215,17 @@ def candidates(lexicon, gloss_limit):
 
 def longer_glosses(entry, adjective=lambda word: False):
     """The glosses that may replace a cut gloss, longest first: the full gloss, or its cuts at a
-    blank, as long as they fit one line."""
+    blank, as long as the window's two lines show them."""
     full = entry.full_gloss
     if len(full) <= len(entry.gloss):
         return []
-    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.LINE_MAX]
-    if len(full) <= gl.LINE_MAX:
+    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.TWO_LINES]
+    if gl.fits_window(full):
         ends.append(len(full))
     longer = [full if end == len(full) else gl.cut(full, end, adjective)
               for end in sorted(ends, reverse=True)]
-    return [g for g in longer if len(g) > len(entry.gloss)]
+    return [g for g in dict.fromkeys(longer)
+            if len(g) > len(entry.gloss) and gl.fits_window(g)]
 
 
 def stretch_gloss(entry, candidates, fits):
@@ -227,9 +237,53 @@ def stretch_gloss(entry, candidates, fits):
             return
 
 
-def add_forms(lexicon, entries, possessive_level):
+def vet(lexicon, entries, misspellings, common_level):
+    """Leaves out the head words and forms that are known misspellings (misspellings holds
+    them lower-case) unless the word list has them as words up to common_level: a misspelling
+    stored as a word would be taken as right. Hand-written entries must pass as they are."""
+    def wrong(word):
+        lower = word.lower()
+        return lower in misspellings and lexicon.level.get(lower, 999) > common_level
+
+    for head, _, forms in sorted(lexicon.additions.values()):
+        for word in [head] + list(forms or ()):
+            if word.lower() not in lexicon.level:
+                raise ValueError("hand-written %s: the word list has no %s" % (head, word))
+            if wrong(word):
+                raise ValueError("hand-written %s: %s is a known misspelling" % (head, word))
+    for lower in [w for w, e in entries.items() if wrong(e.head)]:
+        del entries[lower]
+    for entry in entries.values():
+        entry.forms = [f for f in entry.forms if not wrong(f)]
+
+
+def point_irregular_heads(lexicon, entries):
+    """Glosses an irregular form that is a rare head word of its own as the form first ("ate:
+    past of eat; goddess of criminal rashness"), and leaves it out of its base's forms so that
+    the look-up gives that entry."""
+    for base in sorted(entries):
+        entry = entries[base]
+        if entry.hand or entry.function:
+            continue
+        for form in list(entry.forms):
+            lower = form.lower()
+            own = entries.get(lower)
+            if (own is None or own is entry or own.hand or own.function or own.pointing
+                    or lower in entry.regular_forms
+                    or own.count >= OWN_SENSE_SHARE * entry.count):
+                continue
+            pointing = fm.pointing_gloss(entry.form_slots.get(lower, fm.PAST), entry.head)
+            own.full_gloss = "%s; %s" % (pointing, own.full_gloss)
+            own.gloss = "%s; %s" % (pointing, own.gloss)
+            own.pointing = True
+            own.level = min(own.level, entry.level)
+            entry.forms.remove(form)
+
+
+def add_forms(lexicon, entries):
     """Gives every entry its forms; heads that are only a regular form of another head become
-    forms of it."""
+    forms of it. Possessives are left out: they are spelled by rule, and stored they would take
+    the answer from the plural ("academys" is meant for "academies", not "academy's")."""
     wn = lexicon.wordnet
     heads = {}
     for lower in entries:
@@ -261,19 +315,7 @@ def add_forms(lexicon, entries, possessive_level):
         elif " " in lower or "-" in lower:
             entry.forms = _phrase_plurals(lexicon, lower, found)
     _merge_regular_heads(entries)
-    for entry in entries.values():
-        _add_possessives(lexicon, entry, possessive_level)
-
-
-def _add_possessives(lexicon, entry, level):
-    """The possessives ("child's", "children's") the word list holds up to level."""
-    for word in [entry.head] + entry.forms:
-        possessive = word.lower() + "'s"
-        if lexicon.level.get(possessive, 999) <= level and " " not in word:
-            spelled = lexicon.spelling(possessive)
-            if spelled not in entry.forms:
-                entry.forms.append(spelled)
-                entry.form_slots[possessive] = fm.POSSESSIVE
+    point_irregular_heads(lexicon, entries)
 
 
 def _phrase_plurals(lexicon, lower, found):

@@ -4,9 +4,18 @@ suffix rules and kept only where the word list attests them, with guards against
 VOWELS = "aeiou"
 
 # What a form is of its base, for the pointing glosses of forms that need entries of their own.
-PLURAL, THIRD, PRESENT, PAST, PARTICIPLE, ING, COMPARATIVE, SUPERLATIVE, POSSESSIVE = (
-    "plural", "third", "present", "past", "participle", "ing", "comparative", "superlative",
-    "possessive")
+PLURAL, THIRD, PRESENT, PAST, PARTICIPLE, ING, COMPARATIVE, SUPERLATIVE = (
+    "plural", "third", "present", "past", "participle", "ing", "comparative", "superlative")
+POINTING = {
+    PAST: "past of %s", PARTICIPLE: "past participle of %s", THIRD: "present of %s",
+    PRESENT: "present of %s", ING: "present participle of %s", PLURAL: "plural of %s",
+    COMPARATIVE: "comparative of %s", SUPERLATIVE: "superlative of %s",
+}
+
+
+def pointing_gloss(slot, base):
+    """The gloss that says what a form is of its base ("past of eat")."""
+    return POINTING.get(slot, "form of %s") % base
 
 
 def _doubles(base):

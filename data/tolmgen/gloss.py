@@ -6,8 +6,9 @@ import re
 
 from .text import fold_ascii
 
-# Widest gloss line the window shows.
+# Widest gloss line the window shows, and the widest gloss its two lines show.
 LINE_MAX = 50
+TWO_LINES = 2 * LINE_MAX + 1
 # Characters that are phrase codes in a stored gloss, and what stands in for them.
 REPLACED = {"_": " ", "`": "'", "[": "(", "]": ")", "{": "(", "}": ")", "<": "", ">": "",
             "@": "at", "\\": "/"}
@@ -34,16 +35,12 @@ DANGLING = CUT_BEFORE | RELATIVE | {
     "more", "most", "less", "least", "not", "no", "be", "is", "are", "was", "were", "been",
     "any", "some", "other", "another", "each", "every", "e.g.", "i.e.", "etc", "esp.", "being",
     "having", "this", "these", "those", "certain", "various", "several", "many", "much",
-    "one", "two", "both", "all", "same", "own", "who", "than", "too", "quite",
+    "one", "two", "both", "all", "same", "own", "who", "than", "too", "quite", "nor", "only",
+    "now", "still",
 }
 LEADING = re.compile(r"^(a|an|the|any of (a (number|variety|class|group|kind) of|various|several"
                      r"|numerous|many|the) ?)\b ?", re.IGNORECASE)
 TRAILING = re.compile(r"[,;:]?\s*\b(e\.g|i\.e|etc|esp)\.?$")
-# Words too vague to stand alone as a gloss ("rover: someone").
-VAGUE = {"someone", "something", "person", "one", "thing", "somebody", "people", "anything",
-         "any", "some", "kind", "type", "state", "act", "quality", "part", "member"}
-
-
 # WordNet's long ways of saying "relating to": the short one leaves room for what it relates
 # to, and is stored as one byte.
 REWRITES = [
@@ -95,34 +92,66 @@ def _tidy_end(text):
 
 
 def _participle(word):
-    return len(word) > 4 and "-" not in word and word.endswith(("ing", "ed"))
+    return (len(word) > 4 and "-" not in word and word.endswith(("ing", "ed"))
+            and not word.endswith("thing"))
 
 
-def _ends_badly(words):
+def _ends_badly(words, follower):
+    """True when a gloss cut after words, before follower, would end on a word that needs what
+    follows: a function word, a possessive, a participle that wants its complement, or an
+    adverb that qualifies the next word ("easily" in "easily deceived")."""
     last = words[-1].lower().rstrip(",:;")
-    return last in DANGLING or (_participle(last) and len(words) > 1)
+    if last in DANGLING or last.endswith("'s") or (_participle(last) and len(words) > 1):
+        return True
+    qualifies = last.endswith("ly") and len(last) >= 4 and words[-1][-1] not in ",:;"
+    return qualifies and follower not in CUT_BEFORE and follower not in RELATIVE
+
+
+def _rooms(limit):
+    """The widths a cut may take, narrowest first: the limit asked for, one line of the window,
+    two lines."""
+    return [r for r in (limit, LINE_MAX, TWO_LINES) if r >= limit]
 
 
 def cut(text, limit, adjective=lambda word: False):
     """text made at most limit characters long, cut only between words and preferably where it
     reads well: at the end of a clause, else before a word that only narrows the sense (a
     preposition, a conjunction, a participle), else after the last word that fits. A cut gloss
-    never ends with an article, preposition or conjunction, does not stop inside a relative
-    clause when it can stop before it, nor after an adjective (adjective(word) tells) or a
-    lone vague word when it can stop elsewhere. Empty when not even the first word fits."""
+    never ends with an article, preposition, conjunction or a word that qualifies what follows,
+    is never one word of a longer text, does not stop inside a relative clause when it can stop
+    before it, nor after an adjective (adjective(word) tells) when it can stop elsewhere. Where
+    no such cut fits the limit, one line of the window is used, then two. Empty when not even
+    the first word fits."""
     if len(text) <= limit:
         return text
     words = text.split(" ")
-    shortest = limit * 3 // 5
+    for room in _rooms(limit):
+        # A whole definition on one line reads best; past one line, and past the limit asked
+        # for, the shortest cut that reads well costs the fewest bytes.
+        if limit < room <= LINE_MAX and len(text) <= room:
+            return text
+        best = _best_cut(words, room, limit * 3 // 5, adjective, room > limit)
+        if best and best[0][0]:
+            return _tidy_end(best[1])
+    if fits_window(text):
+        return text
+    if best is None:
+        return _tidy_end(cut_at_word(text, limit))
+    return _tidy_end(best[1])
+
+
+def _best_cut(words, room, shortest, adjective, short=False):
+    """(score, cut) of the best cut of words that fits room and the window, or None: the one
+    that reads best, then the longest, or the shortest when short is true."""
     best = None
-    for i in range(1, len(words)):
+    for i in range(2, len(words)):
         kept = words[:i]
         candidate = " ".join(kept)
-        if len(candidate) > limit:
+        if len(candidate) > room:
             break
-        if _ends_badly(kept):
-            continue
         follower = words[i].lower()
+        if _ends_badly(kept, follower) or not fits_window(candidate):
+            continue
         if kept[-1][-1] in ",:" or follower in ("-", "--"):
             rank = 3
         elif follower in RELATIVE:
@@ -133,15 +162,16 @@ def cut(text, limit, adjective=lambda word: False):
             rank = 1
         if any(w.lower() in RELATIVE for w in kept[1:]):
             rank -= 1
-        if adjective(kept[-1].rstrip(",:;")) or (len(kept) == 1 and kept[0].lower() in VAGUE):
+        if adjective(kept[-1].rstrip(",:;")):
             rank = 0
         long_enough = len(candidate.rstrip(",:;")) >= shortest
-        score = (rank > 0, rank + long_enough, len(candidate))
+        if short:
+            score = (rank > 0, min(rank, 2), -len(candidate))
+        else:
+            score = (rank > 0, rank + long_enough, len(candidate))
         if best is None or score > best[0]:
             best = (score, candidate)
-    if best is None:
-        return _tidy_end(cut_at_word(text, limit))
-    return _tidy_end(best[1])
+    return best
 
 
 def cut_at_word(text, limit):
@@ -158,7 +188,7 @@ def fits_window(gloss, line=LINE_MAX):
     break position is not 10..19 (those cannot be written in the file)."""
     if len(gloss) <= line:
         return True
-    if len(gloss) > 101:
+    if len(gloss) > TWO_LINES:
         return False
     return any(gloss[p] == " " and len(gloss) - p - 1 <= line
                for p in range(line, 0, -1) if not 10 <= p <= 19)

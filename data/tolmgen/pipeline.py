@@ -12,12 +12,6 @@ from . import sources
 from . import tolmdb
 from .text import is_word, typed
 
-POINTING = {
-    fm.PAST: "past of %s", fm.PARTICIPLE: "past participle of %s", fm.THIRD: "present of %s",
-    fm.PRESENT: "present of %s", fm.ING: "present participle of %s", fm.PLURAL: "plural of %s",
-    fm.COMPARATIVE: "comparative of %s", fm.SUPERLATIVE: "superlative of %s",
-    fm.POSSESSIVE: "possessive of %s",
-}
 # An unreachable form that is a head word of its own keeps its own gloss when WordNet's tagged
 # texts use it this often (left, found); else its entry points to its head (came: past of come).
 OWN_GLOSS_COUNT = 5
@@ -76,27 +70,33 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
     spare bytes of its slots on a longer gloss."""
     records = tolmdb.plan(tolmdb_path, _planned(ranked))
     longer = [en.longer_glosses(e, adjective) for e in ranked]
-    # The stored size of a gloss does not depend on its entry: each longer gloss is asked once,
-    # under a head word that can be stored, without forms.
+    # The stored size of a gloss of one line does not depend on its entry: each is asked once,
+    # under a head word that can be stored, without forms. How a gloss of two lines is stored
+    # depends on the entry, so such a gloss is asked under its own entry, for its slots.
     probes = {}
     for e, glosses in zip(ranked, longer):
         for g in glosses:
-            probes.setdefault(g, e.head)
+            if len(g) > gl.LINE_MAX:
+                probes.setdefault((g, e.head), (e.head, g, e.forms))
+            else:
+                probes.setdefault((g, None), (e.head, g, []))
     stored = {}
-    for g, r in zip(probes, tolmdb.plan(tolmdb_path, [(h, g, []) for g, h in probes.items()])):
+    for probe, r in zip(probes, tolmdb.plan(tolmdb_path, list(probes.values()))):
         if not r["reason"]:
-            stored[g] = r["gloss_bytes"]
-    shrunk = False
+            stored[probe] = r["slots"] if probe[1] else r["gloss_bytes"]
     for e, r, glosses in zip(ranked, records, longer):
         room = r["gloss_bytes"] + r["spare"]
-        en.stretch_gloss(e, glosses, lambda g: g in stored and stored[g] <= room)
+
+        def fits(g, head=e.head, room=room, slots=r["slots"]):
+            if len(g) > gl.LINE_MAX:
+                return stored.get((g, head), slots + 1) <= slots
+            return stored.get((g, None), room + 1) <= room
+
+        en.stretch_gloss(e, glosses, fits)
+    # A gloss that is stored no longer keeps the entry in its slots, and one stored shorter (a
+    # phrase it completes) may free one: the slots are asked again of the glosses chosen.
+    for e, r in zip(ranked, tolmdb.plan(tolmdb_path, _planned(ranked))):
         e.slots = r["slots"]
-        shrunk |= e.gloss in stored and stored[e.gloss] < r["gloss_bytes"]
-    # A gloss that is stored no shorter keeps the entry in its slots; one that is stored
-    # shorter (a phrase it completes) may free one.
-    if shrunk:
-        for e, r in zip(ranked, tolmdb.plan(tolmdb_path, _planned(ranked))):
-            e.slots = r["slots"]
 
 
 def write_source(path, chosen, header):
@@ -110,7 +110,7 @@ def write_source(path, chosen, header):
 
 def pointing_entry(lexicon, form, owner):
     slot = owner.form_slots.get(form, fm.PAST)
-    gloss = POINTING.get(slot, "form of %s") % owner.head
+    gloss = fm.pointing_gloss(slot, owner.head)
     if len(gloss) > gl.LINE_MAX:
         gloss = "form of " + owner.head
     entry = en.Entry(lexicon.spelling(form), gloss, owner.level, owner.count, pointing=True)
@@ -130,7 +130,8 @@ class Generator:
                                   sources.read_wordnet(o.wordnet),
                                   sources.read_closed_class(o.closed_class), additions)
         entries = en.candidates(self.lexicon, o.gloss_length)
-        en.add_forms(self.lexicon, entries, o.possessive_level)
+        en.add_forms(self.lexicon, entries)
+        en.vet(self.lexicon, entries, sources.read_misspellings(o.misspellings), o.base_level)
         kept = {id(e) for e in tidy(self.tolmdb, list(entries.values()))}
         self.candidates = {k: e for k, e in entries.items() if id(e) in kept}
         log("%d candidate entries" % len(self.candidates))

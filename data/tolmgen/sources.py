@@ -99,6 +99,18 @@ def read_wordnet(directory):
     return wn
 
 
+def read_misspellings(paths):
+    """The wrong words of codespell's lists of misspellings (lines wrong->right), lower-case."""
+    wrong = set()
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                word, arrow, _ = line.partition("->")
+                if arrow:
+                    wrong.add(word.strip().lower())
+    return wrong
+
+
 # The labels a function word's entry may get, and what a form of an auxiliary verb may be of it.
 CLOSED_CLASSES = ("article", "determiner", "pronoun", "possessive pronoun", "preposition",
                   "conjunction", "adverb", "auxiliary verb", "interjection")

@@ -10,6 +10,10 @@ import subprocess
 import sys
 import unicodedata
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+from tolmgen import gloss as gl  # noqa: E402
+from tolmgen import sources  # noqa: E402
+
 # Senses WordNet gives first to function words: none of them may be a function word's gloss.
 WRONG_SENSES = {
     "at": "astatine|monetary|Laos", "he": "helium|Hebrew", "in": "indium|inch|Indiana",
@@ -19,7 +23,12 @@ WRONG_SENSES = {
     "may": "month|shrub", "will": "testament|volition", "the": "", "of": "",
 }
 # Words after which a gloss was cut too early (a verb's gloss may well end with "to" or "for").
-DANGLING = {"a", "an", "the", "and", "or", "its", "their", "whose", "very"}
+DANGLING = {"a", "an", "the", "and", "or", "nor", "its", "their", "whose", "very"}
+# Words a gloss cut from a longer definition must not end with either: they need what follows
+# ("relating to", "not easily"), as does an adverb in -ly before anything but a preposition.
+DANGLING_IN_CUT = {"to", "of", "for", "with", "by", "from", "in", "on", "at", "as", "than",
+                   "not", "no", "but", "be", "is", "are", "being", "some", "any", "more", "most",
+                   "only"}
 PHRASE_CODE_CHARS = set("_{}<>[]@\\")
 
 
@@ -86,7 +95,8 @@ def check_level_10(options):
         if re.match(r"^(english|american)-.*\.10$", name):
             with open(os.path.join(options.scowl, name), encoding="utf-8") as f:
                 words.update(fold(line.strip()).lower() for line in f if line.strip())
-    words = sorted(words)
+    # Possessives are not stored, being spelled by rule: the word they are made of is checked.
+    words = sorted({w[:-2] if w.endswith("'s") else w for w in words})
     print("%d words of level 10 looked up" % len(words))
     return report(not_found(options, words), "words of level 10 not found")
 
@@ -108,14 +118,51 @@ def known_words(options):
     return words
 
 
+def definitions(options):
+    """Every WordNet definition of every lemma, lower-case, as the generator cleans it; and the
+    adverbs."""
+    wordnet = sources.read_wordnet(options.wordnet)
+    defined = {}
+    for lemma, senses in wordnet.senses.items():
+        defined[lemma.lower()] = [gl.clean(wordnet.synsets[(pos, offset)][1]).lower()
+                                  for pos, _, offset in senses]
+    adverbs = {lemma.lower() for lemma in wordnet.senses if "r" in wordnet.parts_of_speech(lemma)}
+    return defined, adverbs
+
+
+def cut_faults(head, gloss, defined, adverbs):
+    """What is wrong with a gloss cut from a longer definition of its head word: one word only,
+    or a last word that needs what follows."""
+    text = gloss.lower()
+    words = text.split(" ")
+    last = words[-1].strip(",;:")
+    faults = []
+    definitions = defined.get(head.lower(), [])
+    if text in definitions:
+        return faults  # a whole definition, of another sense maybe
+    for definition in definitions:
+        if not definition.startswith(text + " "):
+            continue
+        following = definition[len(text) + 1:].split(" ")[0]
+        if len(words) == 1:
+            faults.append("only the first word of '%s'" % definition)
+        elif (last in DANGLING_IN_CUT or last.endswith("'s")
+              or (last in adverbs and last.endswith("ly")
+                  and following not in gl.CUT_BEFORE | gl.RELATIVE)):
+            faults.append("cut before '%s', leaving '%s' dangling" % (following, last))
+        if faults:
+            break
+    return faults
+
+
 def gloss_faults(head, gloss, known):
     faults = []
     if not gloss:
         faults.append("no gloss")
     if any(not 32 <= ord(c) < 127 or c in PHRASE_CODE_CHARS for c in gloss):
         faults.append("a character the phrase codes would misread")
-    if len(gloss) > 50:
-        faults.append("longer than one line of the window")
+    if not gl.fits_window(gloss):
+        faults.append("wider than the window's two lines")
     words = gloss.split(" ")
     last = re.sub(r"[^A-Za-z'-]", "", words[-1]).lower()
     if len(words) > 1 and last in DANGLING:
@@ -142,10 +189,17 @@ def check_size_and_glosses(options):
     if count < 30000:
         failures.append("only %d entries" % count)
     known = known_words(options)
+    defined, adverbs = definitions(options)
     by_head = {}
+    two_lines = 0
     for head, gloss, _ in entries(options):
         by_head.setdefault(head, gloss)
-        failures += ["%s: %s: %s" % (head, gloss, f) for f in gloss_faults(head, gloss, known)]
+        two_lines += len(gloss) > gl.LINE_MAX
+        faults = gloss_faults(head, gloss, known) + cut_faults(head, gloss, defined, adverbs)
+        failures += ["%s: %s: %s" % (head, gloss, f) for f in faults]
+    print("%d glosses of two lines" % two_lines)
+    if not two_lines:
+        failures.append("no gloss uses the window's second line")
     for word, wrong in WRONG_SENSES.items():
         gloss = by_head.get(word)
         if gloss is None:

@@ -7,6 +7,7 @@ import unittest
 
 from tolmgen import entries as en
 from tolmgen import forms as fm
+from tolmgen import gloss as gl
 from tolmgen import sources
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -84,7 +85,8 @@ class ClosedClassList(unittest.TestCase):
 class FunctionWordEntries(unittest.TestCase):
     def setUp(self):
         scowl = {w: (level, "words") for w, level in [
-            ("ouch", 35), ("gee", 35), ("gees", 35), ("geed", 35), ("like", 10), ("likes", 10),
+            ("ouch", 35), ("gee", 35), ("gees", 35), ("geed", 35), ("gee's", 35), ("like", 10),
+            ("likes", 10), ("like's", 10),
             ("yourself", 10), ("yourselves", 10), ("unto", 20), ("zorp", 35), ("at", 10)]}
         wn = wordnet({
             "gee": [("n", "unit of force equal to the force exerted by gravity", 2),
@@ -99,7 +101,7 @@ class FunctionWordEntries(unittest.TestCase):
         additions = {"yourself": ("yourself", "you and no other", ["yourselves"])}
         self.lexicon = en.Lexicon(scowl, wn, closed, additions)
         self.entries = en.candidates(self.lexicon, 32)
-        en.add_forms(self.lexicon, self.entries, 35)
+        en.add_forms(self.lexicon, self.entries)
 
     def test_glosses_of_function_words(self):
         cases = [
@@ -121,9 +123,107 @@ class FunctionWordEntries(unittest.TestCase):
                 self.assertEqual((entry.gloss, entry.function), (gloss, function))
 
     def test_a_function_word_keeps_the_forms_of_its_content_use(self):
+        # Possessives the word list holds are no forms: they are spelled by rule.
         self.assertEqual(sorted(self.entries["gee"].forms), ["geed", "gees"])
+        self.assertEqual(self.entries["like"].forms, ["likes"])
         self.assertEqual(self.entries["ouch"].forms, [])
         self.assertEqual(self.entries["yourself"].forms, ["yourselves"])
+
+
+class IrregularFormsThatAreHeadWords(unittest.TestCase):
+    def test_a_rare_head_word_says_first_what_form_it_is(self):
+        scowl = {w: (10, "words") for w in ["eat", "ate", "eats", "eaten", "eating", "grind",
+                                             "grinds", "ground", "grinding", "grounds"]}
+        wn = wordnet({
+            "eat": [("v", "take in solid food", 78)],
+            "ate": [("n", "goddess of criminal rashness and its punishment", 0)],
+            "grind": [("v", "press or grind with a crushing noise", 10)],
+            "ground": [("n", "solid part of the earth's surface", 112)],
+        }, [("ate", "eat", "v"), ("eaten", "eat", "v"), ("ground", "grind", "v")])
+        lexicon = en.Lexicon(scowl, wn, sources.ClosedClass(), {})
+        entries = en.candidates(lexicon, 20)
+        en.add_forms(lexicon, entries)
+        # The form first, then the gloss the sense had, never cut again.
+        self.assertEqual(entries["ate"].gloss, "past of eat; goddess of criminal")
+        self.assertEqual(sorted(entries["eat"].forms), ["eaten", "eating", "eats"])
+        # Its own sense is the common one: it stays a form of its base too.
+        self.assertEqual(entries["ground"].gloss, "solid part")
+        self.assertIn("ground", entries["grind"].forms)
+
+
+class Vetting(unittest.TestCase):
+    SCOWL = {"wether": 50, "wethers": 50, "weather": 10, "lose": 10, "loose": 10, "loosing": 70,
+             "loses": 10, "ye": 50}
+    MISSPELT = {"wether", "wethers", "loose", "loosing", "ye", "thier"}
+
+    def lexicon(self, additions=None):
+        scowl = {w: (level, "words") for w, level in self.SCOWL.items()}
+        return en.Lexicon(scowl, wordnet({}), sources.ClosedClass(), additions or {})
+
+    def test_known_misspellings_are_stored_only_as_common_words(self):
+        lexicon = self.lexicon()
+        entries = {"wether": en.Entry("wether", "castrated ram", 50, 0, ["wethers"]),
+                   "lose": en.Entry("lose", "fail to keep", 10, 0, ["loses", "loosing"]),
+                   "loose": en.Entry("loose", "not tight", 10, 0)}
+        en.vet(lexicon, entries, self.MISSPELT, 35)
+        self.assertEqual(sorted(entries), ["loose", "lose"])  # loose is a common word
+        self.assertEqual(entries["lose"].forms, ["loses"])
+
+    def test_hand_written_words_are_checked_against_the_word_list(self):
+        cases = [
+            ({"ye": ("ye", "you (archaic)", [])}, "ye is a known misspelling"),
+            ({"their": ("their", "belonging to them", ["thier"])}, "word list has no their"),
+        ]
+        for additions, message in cases:
+            with self.subTest(message=message):
+                with self.assertRaisesRegex(ValueError, message):
+                    en.vet(self.lexicon(additions), {}, self.MISSPELT, 35)
+
+
+class Phrases(unittest.TestCase):
+    def test_only_common_phrases_get_entries_after_the_words_of_their_level(self):
+        scowl = {w: (level, "words") for w, level in [("ice", 10), ("cream", 10), ("ask", 10),
+                                                      ("out", 10), ("per", 50), ("se", 60)]}
+        wn = wordnet({"ice cream": [("n", "frozen dessert", 8)],
+                      "ask out": [("v", "request the company of someone", 2)],
+                      "per se": [("r", "by itself or themselves", 6)],
+                      "sky blue": [("n", "a light shade of blue", 9)]})
+        lexicon = en.Lexicon(scowl, wn, sources.ClosedClass(), {})
+        levels = {k: e.level for k, e in en.candidates(lexicon, 32).items()}
+        # ask out is rarely used, sky is no word of the list
+        self.assertEqual(levels, {"ice cream": 40, "per se": 60})
+
+
+class LongerGlosses(unittest.TestCase):
+    def test_a_cut_gloss_may_grow_to_the_windows_two_lines(self):
+        full = "move while supporting, either in a vehicle or in one's hands or on one's body"
+        e = en.Entry("carry", "move while supporting", 10, 0)
+        e.full_gloss = full
+        longer = en.longer_glosses(e)
+        self.assertEqual(longer[0], full)  # 78 characters: two lines
+        self.assertEqual(longer, sorted(longer, key=len, reverse=True))
+        for g in longer:
+            with self.subTest(gloss=g):
+                self.assertTrue(full.startswith(g) and len(g) > len(e.gloss))
+        e.full_gloss = full + " and all the way across the wide river to the farther shore"
+        self.assertTrue(all(len(g) <= gl.TWO_LINES for g in en.longer_glosses(e)))
+
+
+class GlossedSense(unittest.TestCase):
+    LONG = "instrument with a long shaft and a heavy head that is used for driving nails into wood"
+
+    def test_of_senses_used_equally_often_one_that_needs_no_cut(self):
+        cases = [
+            # senses (pos, definition, tagged count), the definition taken
+            ([("n", self.LONG, 0), ("v", "hit hard", 0)], "hit hard"),
+            ([("n", self.LONG, 4), ("v", "hit hard", 0)], self.LONG),  # the common sense
+            ([("n", self.LONG, 0), ("v", self.LONG + " again", 0)], self.LONG),
+            ([("n", "(archaic)", 9), ("v", "hit hard", 0)], "hit hard"),  # nothing to show
+        ]
+        for senses, expected in cases:
+            with self.subTest(senses=senses):
+                lexicon = en.Lexicon({}, wordnet({"hammer": senses}), sources.ClosedClass(), {})
+                self.assertEqual(lexicon.glossed_sense("hammer", 32)[1], expected)
 
 
 class Adjectives(unittest.TestCase):

@@ -48,19 +48,43 @@ class Cutting(unittest.TestCase):
         texts = ["employment at home while communicating with the workplace by phone",
                  "large long-legged African bird of prey that feeds on reptiles",
                  "acquisition of government money for benefits to a specific locale",
+                 "naive and easily deceived or tricked by those who flatter and cajole "
+                 "whoever they meet along the long and winding road of their lives here",
                  "supercalifragilisticexpialidocious"]
         for text in texts:
             for limit in range(8, 60, 3):
                 with self.subTest(text=text, limit=limit):
                     got = gl.cut(text, limit)
-                    if not got:
-                        self.assertGreater(len(text.split()[0]), limit)
-                        continue
-                    self.assertLessEqual(len(got), limit)
+                    self.assertTrue(gl.fits_window(got), got)
                     self.assertTrue(text.startswith(got))
                     self.assertTrue(len(got) == len(text) or text[len(got)] == " ", got)
-                    last = got.split(" ")[-1].lower()
-                    self.assertTrue(len(got.split()) == 1 or last not in gl.DANGLING, got)
+                    words = got.split(" ")
+                    self.assertTrue(len(words) > 1 or got == text, got)
+                    self.assertNotIn(words[-1].lower(), gl.DANGLING, got)
+                    self.assertFalse(words[-1].endswith("ly"), got)
+
+    def test_cut_widens_to_the_window_rather_than_leave_a_gloss_that_says_nothing(self):
+        cases = [
+            # a lone word of a longer definition: the whole fits one line
+            ("relating to or promoting digestion", 32, "relating to or promoting digestion"),
+            # an adverb that qualifies what follows is no end
+            ("naive and easily deceived or tricked", 20, "naive and easily deceived or tricked"),
+            ("not easily perturbed or excited or upset", 15,
+             "not easily perturbed or excited or upset"),
+            # one line is not enough: a cut within two lines that reads well
+            ("act of contracting or assuming or acquiring possession of land that was "
+             "offered for sale in the markets of the town", 12,
+             "act of contracting or assuming or acquiring possession"),
+            # so does an adverb of time before a participle
+            ("plaster now used for coating walls", 14, "plaster now used for coating walls"),
+            # a possessive needs its noun
+            ("part of the earth's surface", 22, "part of the earth's surface"),
+            # a cut that fits the limit and reads well is still taken
+            ("any disease easily transmitted by contact with others", 32, "any disease"),
+        ]
+        for text, limit, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(gl.cut(text, limit), expected)
 
     def test_cut_avoids_ending_on_an_adjective(self):
         adjectives = {"northern", "small"}.__contains__

@@ -33,5 +33,15 @@ class Choose(unittest.TestCase):
         self.assertEqual(choose(entries, key_slot_limit=3), ["a", "c"])
 
 
+
+class Priority(unittest.TestCase):
+    def test_most_common_first_words_before_names_and_phrases(self):
+        entries = [Entry("barrel", "g", 20, 15), Entry("Barrie", "g", 20, 40),
+                   Entry("barely", "g", 20, 13), Entry("barrel roll", "g", 20, 90),
+                   Entry("bar", "g", 10, 0), Entry("barley", "g", 35, 99)]
+        self.assertEqual([e.head for e in sorted(entries, key=Entry.priority)],
+                         ["bar", "barrel", "barely", "barrel roll", "Barrie", "barley"])
+
+
 if __name__ == "__main__":
     unittest.main()
