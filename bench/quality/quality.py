@@ -10,10 +10,12 @@ right word); top-1 over the rows whose right word is stored; not found; and the 
 and Weak answers.
 """
 import argparse
-import json
+import os
 import re
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
+from tolmgen import tolmdb  # noqa: E402
 
 WRONG = re.compile(r"^[a-z]{1,21}$")  # the entry line takes at most 21 characters
 RIGHT = re.compile(r"^[A-Za-z][A-Za-z'-]*$")
@@ -41,13 +43,8 @@ def respelling_rows(path):
     return rows
 
 
-def look_up(tolmdb, directory, words):
-    result = subprocess.run([tolmdb, "lookup", "-d", directory, "--json"],
-                            input="".join(w + "\n" for w in words), capture_output=True,
-                            text=True, check=False)
-    if result.returncode not in (0, 1):
-        sys.exit("quality: tolmdb lookup failed: " + result.stderr.strip())
-    answers = [json.loads(line) for line in result.stdout.splitlines()]
+def look_up(tolmdb_path, directory, words):
+    answers = tolmdb.look_up(tolmdb_path, directory, words)
     if len(answers) != len(words):
         sys.exit("quality: tolmdb answered %d of %d words" % (len(answers), len(words)))
     return answers
