@@ -19,6 +19,7 @@
 #pragma once
 
 #include "base/status.h"
+#include "terminal/key_decoder.h"
 
 namespace tolm {
 
@@ -37,6 +38,8 @@ struct ShellHostOptions {
     // start new lines); null for none. What the terminal showed before the host started scrolls
     // up into its scrollback, so a message meant to stay in sight goes here.
     const char* greeting = nullptr;
+    // How long a lone Esc typed waits for the rest of a sequence before it is the Esc key.
+    int escape_wait_ms = default_escape_wait_ms;
 };
 
 // Runs the shell under the host until it ends. The terminal is held in raw input mode (not the
