@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,7 +126,9 @@ struct DrainedTerminal {
     termios ordinary{};
     std::atomic<std::size_t> received{0};
     std::atomic<bool> stop{false};
+    // Guards tail; told of every read.
     std::mutex tail_lock;
+    std::condition_variable read_done;
     std::string tail;
     std::thread drainer;
 
@@ -146,8 +149,9 @@ struct DrainedTerminal {
                     const std::lock_guard<std::mutex> hold(tail_lock);
                     tail.append(buffer, static_cast<std::size_t>(got));
                     if (tail.size() > 8192) tail.erase(0, tail.size() - 4096);
+                    received += static_cast<std::size_t>(got);
                 }
-                received += static_cast<std::size_t>(got);
+                read_done.notify_all();
             }
         });
         return true;
@@ -158,26 +162,18 @@ struct DrainedTerminal {
         if (slave >= 0) close(slave);
         if (master >= 0) close(master);
     }
-    // Waits until at least count bytes have come out since start; false after ten seconds.
-    bool wait_for(std::size_t start, std::size_t count) const {
-        const auto begin = Clock::now();
-        while (received - start < count) {
-            if (seconds_since(begin) > 10) return false;
-            std::this_thread::yield();
-        }
-        return true;
+    // Waits (asleep, so that the ways measured have the processors) until at least count bytes
+    // have come out since start; false after ten seconds.
+    bool wait_for(std::size_t start, std::size_t count) {
+        std::unique_lock<std::mutex> hold(tail_lock);
+        return read_done.wait_for(hold, std::chrono::seconds(10),
+                                  [&] { return received - start >= count; });
     }
     // Waits until text has come out since the tail was cleared; false after ten seconds.
     bool wait_for_text(const char* text) {
-        const auto begin = Clock::now();
-        for (;;) {
-            {
-                const std::lock_guard<std::mutex> hold(tail_lock);
-                if (tail.find(text) != std::string::npos) return true;
-            }
-            if (seconds_since(begin) > 10) return false;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        std::unique_lock<std::mutex> hold(tail_lock);
+        return read_done.wait_for(hold, std::chrono::seconds(10),
+                                  [&] { return tail.find(text) != std::string::npos; });
     }
     // Waits until nothing more has come out for 20 ms.
     void settle() const {

@@ -249,6 +249,11 @@ std::size_t plain_stretch(ModelGuard& guard, const char* bytes, std::size_t star
                           std::size_t count) {
     std::size_t i = start;
     while (i < count) {
+        if (count - i >= 8 && printable_ascii_word(bytes + i)) {
+            guard.printed = true;
+            i += 8;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const TextByte kind = text_byte_table.kind[byte];
         if (kind == TextByte::printable) {

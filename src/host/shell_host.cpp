@@ -40,6 +40,9 @@ constexpr std::size_t output_chunk = 65536;
 // Shell output passed on and not yet given to the model, at most. The model is given output in
 // large blocks, in which it can pass over the lines that scroll off again.
 constexpr std::size_t model_backlog_capacity = 4 * output_chunk;
+// How long the relay waits with nothing to do before the model takes its backlog, in
+// milliseconds: output that comes in bursts reaches it in blocks as large as the bursts.
+constexpr int model_idle_ms = 2;
 // Reads of output once the shell has ended, at most.
 constexpr int drain_limit_reads = 64;
 
@@ -263,9 +266,10 @@ void handle_events(ShellHost& host, int timeout_ms) {
     const int link_fds = resident_link_poll_fds(host.link, watched + link);
     const int timeout = sooner(timeout_ms, resident_link_timeout_ms(host.link));
     const auto count = static_cast<nfds_t>(link + link_fds);
-    int ready = poll(watched, count, host.model_backlog_length > 0 ? 0 : timeout);
-    if (ready == 0 && host.model_backlog_length > 0) {
-        // Nothing to relay: the model catches up meanwhile.
+    const bool backlog = host.model_backlog_length > 0;
+    int ready = poll(watched, count, backlog ? sooner(timeout, model_idle_ms) : timeout);
+    if (ready == 0 && backlog) {
+        // Nothing to relay for a while: the model catches up meanwhile.
         catch_up_model(host);
         ready = poll(watched, count, timeout);
     }

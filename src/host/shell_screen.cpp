@@ -128,7 +128,7 @@ void note_line_feed(PlainRun& run, std::size_t position) {
     std::size_t at = run.line_feeds;
     if (run.line_feeds >= run.recent_line_feeds.size()) {
         at = run.ring_start;
-        run.ring_start = (run.ring_start + 1) % run.recent_line_feeds.size();
+        if (++run.ring_start == run.recent_line_feeds.size()) run.ring_start = 0;
     }
     run.recent_line_feeds[at] = position;
     run.recent_characters[at] = run.last_character;
@@ -165,11 +165,19 @@ constexpr PlainByteTable plain_byte_table = make_plain_byte_table();
 std::size_t plain_run_stretch(PlainRun& run, const char* bytes, std::size_t start,
                               std::size_t count) {
     std::size_t i = start;
-    for (; i < count; ++i) {
+    while (i < count) {
+        if (count - i >= 8 && printable_ascii_word(bytes + i)) {
+            // Eight characters of one byte each, the last of them the last character.
+            i += 8;
+            run.last_character = i - 1;
+            run.last_character_length = 1;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (!plain_byte_table.plain[byte]) break;
         note_text_byte(run, i, byte);
         if (byte == '\n') note_line_feed(run, i);
+        ++i;
     }
     return i;
 }
