@@ -46,7 +46,8 @@ namespace {
 
 constexpr std::size_t output_size = 50'000'000;
 constexpr int output_runs = 5;
-constexpr int keystrokes = 2000;
+constexpr int keystrokes = 3000;
+constexpr int keystroke_runs = 5;
 // A line is ended every so many keys, so that the program's line never fills.
 constexpr int keys_a_line = 64;
 constexpr int escape_runs = 15;
@@ -436,7 +437,7 @@ bool compare_keys() {
     if (!terminal.open(25, 80)) return false;
     std::vector<double> host;
     std::vector<double> bare;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < keystroke_runs; ++run) {
         bare.push_back(bare_per_key(terminal));
         host.push_back(host_per_key(terminal));
     }
@@ -444,8 +445,8 @@ bool compare_keys() {
     const double b = median(host);
     std::printf(
         "%d keystrokes, each echoed, terminal of 80 x 25 (CPU of the relaying thread, "
-        "medians of 3 alternating runs):\n",
-        keystrokes);
+        "medians of %d alternating runs):\n",
+        keystrokes, keystroke_runs);
     std::printf("  bare relay:                 %7.2f us a key\n", a);
     std::printf("  resident host:              %7.2f us a key\n", b);
     std::printf("  host beyond passing it on:  %7.2f us a key\n", b - a);

@@ -43,6 +43,8 @@ constexpr std::size_t model_backlog_capacity = 4 * output_chunk;
 // How long the relay waits with nothing to do before the model takes its backlog, in
 // milliseconds: output that comes in bursts reaches it in blocks as large as the bursts.
 constexpr int model_idle_ms = 2;
+// A backlog no larger than this is taken at once when there is nothing to relay.
+constexpr std::size_t small_model_backlog = 1024;
 // Reads of output once the shell has ended, at most.
 constexpr int drain_limit_reads = 64;
 
@@ -266,8 +268,11 @@ void handle_events(ShellHost& host, int timeout_ms) {
     const int link_fds = resident_link_poll_fds(host.link, watched + link);
     const int timeout = sooner(timeout_ms, resident_link_timeout_ms(host.link));
     const auto count = static_cast<nfds_t>(link + link_fds);
+    // A small backlog (the echo of a key) is taken as soon as nothing is ready; a larger one
+    // once nothing has been for a while.
     const bool backlog = host.model_backlog_length > 0;
-    int ready = poll(watched, count, backlog ? sooner(timeout, model_idle_ms) : timeout);
+    const int idle_ms = host.model_backlog_length <= small_model_backlog ? 0 : model_idle_ms;
+    int ready = poll(watched, count, backlog ? sooner(timeout, idle_ms) : timeout);
     if (ready == 0 && backlog) {
         // Nothing to relay for a while: the model catches up meanwhile.
         catch_up_model(host);
