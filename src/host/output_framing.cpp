@@ -1,5 +1,7 @@
 #include "host/output_framing.h"
 
+#include <cstring>
+
 namespace tolm {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 constexpr unsigned char escape_byte = 0x1B;
 constexpr char cancel_byte = 0x18;
 
-bool plain_control(unsigned char byte) {
+constexpr bool plain_control(unsigned char byte) {
     return byte == '\r' || byte == '\n' || byte == '\t' || byte == '\b' || byte == '\a';
 }
 
@@ -92,7 +94,7 @@ namespace {
 constexpr char replacement_character[] = "\xEF\xBF\xBD";
 
 // The number of bytes of the UTF-8 character lead begins, or 0 when no character begins so.
-int character_size(unsigned char lead) {
+constexpr int character_size(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
@@ -205,11 +207,85 @@ int guard_byte(ModelGuard& guard, unsigned char byte) {
     return byte;
 }
 
+// What a byte met in plain text is to the guard: most of the output is such bytes, which pass
+// on as they are.
+enum class TextByte : std::uint8_t { other, printable, control, lead };
+
+struct TextByteTable {
+    TextByte kind[256];
+};
+
+constexpr TextByteTable make_text_byte_table() {
+    TextByteTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        TextByte kind = TextByte::other;
+        if (byte >= 0x20 && byte < 0x7F) kind = TextByte::printable;
+        if (plain_control(static_cast<unsigned char>(byte))) kind = TextByte::control;
+        if (character_size(static_cast<unsigned char>(byte)) > 0) kind = TextByte::lead;
+        table.kind[byte] = kind;
+    }
+    return table;
+}
+
+constexpr TextByteTable text_byte_table = make_text_byte_table();
+
+// The length of the well-formed UTF-8 character of size bytes that begins at bytes[at], or 0
+// when it is cut short or malformed.
+std::size_t whole_character(const char* bytes, std::size_t at, std::size_t count, int size) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    if (count - at < static_cast<std::size_t>(size)) return 0;
+    for (int length = 1; length < size; ++length) {
+        if (!continues_character(lead, length, static_cast<unsigned char>(bytes[at + length]))) {
+            return 0;
+        }
+    }
+    return static_cast<std::size_t>(size);
+}
+
+// From plain text with no character begun: the end of the stretch from start on of printable
+// ASCII, plain controls and whole UTF-8 characters, which the guard passes on unchanged. Notes
+// in guard what its last text was.
+std::size_t plain_stretch(ModelGuard& guard, const char* bytes, std::size_t start,
+                          std::size_t count) {
+    std::size_t i = start;
+    while (i < count) {
+        if (count - i >= 8 && printable_ascii_word(bytes + i)) {
+            guard.printed = true;
+            i += 8;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const TextByte kind = text_byte_table.kind[byte];
+        if (kind == TextByte::printable) {
+            guard.printed = true;
+            ++i;
+        } else if (kind == TextByte::control) {
+            ++i;
+        } else if (kind == TextByte::lead) {
+            const std::size_t length = whole_character(bytes, i, count, character_size(byte));
+            if (length == 0) break;
+            guard.printed = false;
+            i += length;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 }  // namespace
 
 std::size_t guard_model_bytes(ModelGuard& guard, const char* bytes, std::size_t count, char* out) {
     GuardOutput output{out, 0};
     for (std::size_t i = 0; i < count; ++i) {
+        if (!guard.dropping && guard.framing.state == FramingState::ground &&
+            guard.character_length == 0) {
+            const std::size_t end = plain_stretch(guard, bytes, i, count);
+            std::memcpy(out + output.written, bytes + i, end - i);
+            output.written += end - i;
+            i = end;
+            if (i == count) break;
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         // libvterm ends an escape or control sequence at a byte of 80h or more and reads on in
         // ways that make characters of no code point; the sequence is cancelled, the byte text.

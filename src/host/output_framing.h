@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tolm {
 
@@ -30,6 +31,20 @@ enum class ByteKind : std::uint8_t {
     // Anything else: the start or inside of a sequence, or another control.
     other,
 };
+
+// Whether the eight bytes at bytes are all printable ASCII (20h-7Eh), the bulk of most output,
+// which framing passes over as plain text a word at a time.
+inline bool printable_ascii_word(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    // A byte below 20h borrows in the subtraction; one of 7Fh or more sets its high bit when 1 is
+    // added (a byte of 80h or more has it already, whatever it carries).
+    const std::uint64_t below_space = (word - 0x20 * ones) & ~word & highs;
+    const std::uint64_t delete_or_above = ((word + ones) | word) & highs;
+    return (below_space | delete_or_above) == 0;
+}
 
 // Moves framing over byte and tells what the byte was.
 ByteKind frame_byte(OutputFraming& framing, unsigned char byte);

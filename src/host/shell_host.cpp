@@ -37,6 +37,14 @@ namespace {
 constexpr std::size_t to_shell_capacity = 65536;
 // Shell output read before it is passed on.
 constexpr std::size_t output_chunk = 65536;
+// Shell output passed on and not yet given to the model, at most. The model is given output in
+// large blocks, in which it can pass over the lines that scroll off again.
+constexpr std::size_t model_backlog_capacity = 4 * output_chunk;
+// How long the relay waits with nothing to do before the model takes its backlog, in
+// milliseconds: output that comes in bursts reaches it in blocks as large as the bursts.
+constexpr int model_idle_ms = 2;
+// A backlog no larger than this is taken at once when there is nothing to relay.
+constexpr std::size_t small_model_backlog = 1024;
 // Reads of output once the shell has ended, at most.
 constexpr int drain_limit_reads = 64;
 
@@ -61,11 +69,10 @@ struct ShellHost {
     char to_shell[to_shell_capacity];
     std::size_t to_shell_length;
 
-    // The shell's screen as written into video memory before the current read, and the model
-    // change it was made from.
+    // The shell's screen as written into video memory before the current read, and the video
+    // mode it was made for; rows the model changed since are made again.
     std::uint8_t shell_cells[text_page_bytes];
     bool shell_cells_made;
-    unsigned long shell_cells_change;
     std::uint8_t shell_cells_mode;
 
     // The key last put into the BIOS queue and the bytes typed for it.
@@ -94,6 +101,10 @@ struct ShellHost {
     void* previous_console_context;
 
     char output[output_chunk];
+    // Output the model has yet to take, in order; it takes it before anything reads the model
+    // or resizes it, and whenever the relay waits.
+    char model_backlog[model_backlog_capacity];
+    std::size_t model_backlog_length;
 };
 
 // How the relay of the shell ended.
@@ -154,6 +165,23 @@ void hand_key(ShellHost& host, const InputUnit& unit) {
 
 // --- Shell output and the other events -------------------------------------------------------
 
+// Gives the model the output it has yet to take.
+void catch_up_model(ShellHost& host) {
+    if (host.model_backlog_length == 0) return;
+    feed_shell_screen(host.model, host.model_backlog, host.model_backlog_length);
+    host.model_backlog_length = 0;
+}
+
+void feed_model(ShellHost& host, const char* bytes, std::size_t count) {
+    if (count > model_backlog_capacity - host.model_backlog_length) catch_up_model(host);
+    if (count > model_backlog_capacity) {
+        feed_shell_screen(host.model, bytes, count);
+        return;
+    }
+    std::memcpy(host.model_backlog + host.model_backlog_length, bytes, count);
+    host.model_backlog_length += count;
+}
+
 // Reads what the shell wrote (as much as is there, up to a chunk) and passes it on.
 void read_shell_output(ShellHost& host) {
     std::size_t length = 0;
@@ -171,10 +199,11 @@ void read_shell_output(ShellHost& host) {
     }
     if (length == 0) return;
     if (!host.window_shown) write_all(host.output_fd, host.output, length);
-    feed_shell_screen(host.model, host.output, length);
+    feed_model(host, host.output, length);
 }
 
 void show_shell(ShellHost& host) {
+    catch_up_model(host);
     paint_shell_screen(host.model, write_to_fd, &host.output_fd);
     host.window_shown = false;
 }
@@ -192,6 +221,8 @@ void handle_wake(ShellHost& host) {
         host.rows = rows;
         host.columns = columns;
         resize_shell_process(host.shell, rows, columns);
+        // What came before the resize was written at the old size.
+        catch_up_model(host);
         resize_shell_screen(host.model, rows, columns);
         resize_renderer(host.renderer, rows, columns);
         if (host.window_shown) host.repaint_on_resize = true;
@@ -236,7 +267,17 @@ void handle_events(ShellHost& host, int timeout_ms) {
     watched[shell_end] = {host.shell_ended ? -1 : host.shell.end_fd, POLLIN, 0};
     const int link_fds = resident_link_poll_fds(host.link, watched + link);
     const int timeout = sooner(timeout_ms, resident_link_timeout_ms(host.link));
-    const int ready = poll(watched, static_cast<nfds_t>(link + link_fds), timeout);
+    const auto count = static_cast<nfds_t>(link + link_fds);
+    // A small backlog (the echo of a key) is taken as soon as nothing is ready; a larger one
+    // once nothing has been for a while.
+    const bool backlog = host.model_backlog_length > 0;
+    const int idle_ms = host.model_backlog_length <= small_model_backlog ? 0 : model_idle_ms;
+    int ready = poll(watched, count, backlog ? sooner(timeout, idle_ms) : timeout);
+    if (ready == 0 && backlog) {
+        // Nothing to relay for a while: the model catches up meanwhile.
+        catch_up_model(host);
+        ready = poll(watched, count, timeout);
+    }
     if (ready < 0) return;
 
     if ((watched[wake].revents & POLLIN) != 0) handle_wake(host);
@@ -256,12 +297,16 @@ void handle_events(ShellHost& host, int timeout_ms) {
 void load_shell_screen(ShellHost& host) {
     Pc& pc = *host.pc;
     const std::uint8_t mode = pc.bios_video.mode;
-    if (!host.shell_cells_made || host.shell_cells_change != host.model.changes ||
-        host.shell_cells_mode != mode) {
+    catch_up_model(host);
+    int first_row = 0;
+    int end_row = 0;
+    take_shell_damage(host.model, first_row, end_row);
+    if (!host.shell_cells_made || host.shell_cells_mode != mode) {
         shell_screen_cells(host.model, mode, host.shell_cells);
         host.shell_cells_made = true;
-        host.shell_cells_change = host.model.changes;
         host.shell_cells_mode = mode;
+    } else {
+        shell_screen_rows(host.model, mode, host.shell_cells, first_row, end_row);
     }
     if (std::memcmp(video_page_cells(pc, 0), host.shell_cells, text_page_bytes) != 0) {
         copy_to_memory(pc, video_page_address(pc, 0), host.shell_cells, text_page_bytes);
@@ -405,7 +450,7 @@ void show_text(ShellHost& host, const char* text) {
         bytes += *c;
     }
     write_all(host.output_fd, bytes.data(), bytes.size());
-    feed_shell_screen(host.model, bytes.data(), bytes.size());
+    feed_model(host, bytes.data(), bytes.size());
 }
 
 // The greeting, then the warning about the resident link when there is one: both stay in sight
@@ -491,7 +536,8 @@ Status start_host(ShellHost& host, Pc& pc, const ShellHostOptions& options) {
         host.rows = fallback_rows;
         host.columns = fallback_columns;
     }
-    if (!open_input_pump(host.input, options.input_fd, std::getenv("TERM")).ok ||
+    if (!open_input_pump(host.input, options.input_fd, std::getenv("TERM"), options.escape_wait_ms)
+             .ok ||
         !open_shell_screen(host.model, host.rows, host.columns)) {
         close_host(host);
         return failure("cannot set up the terminal libraries");

@@ -8,8 +8,11 @@
 // the shell unchanged without a read.
 //
 // Before each read the model's top-left 80x25 cells are written into video memory (page 0 of the
-// current mode) as code page 437 cells, and the BIOS cursor is put where the shell has it, so
-// that a pop-up saves and restores the shell's screen. Whenever a read wants more keys, video
+// current mode) as code page 437 cells (made again only for the rows that changed since), and the
+// BIOS cursor is put where the shell has it, so that a pop-up saves and restores the shell's
+// screen. The model takes the output in blocks: what it has not taken waits until something
+// reads or resizes the model or the relay has nothing else to do, so that lines bound to scroll
+// off again within a block can be passed over. Whenever a read wants more keys, video
 // memory tells what the terminal must show: when it differs from the shell's cells a pop-up is
 // up, the terminal shows video memory (painted in full first) and the shell's output only goes
 // into the model; once it is the shell's again, the terminal is repainted from the model.
@@ -19,6 +22,7 @@
 #pragma once
 
 #include "base/status.h"
+#include "terminal/key_decoder.h"
 
 namespace tolm {
 
@@ -37,6 +41,8 @@ struct ShellHostOptions {
     // start new lines); null for none. What the terminal showed before the host started scrolls
     // up into its scrollback, so a message meant to stay in sight goes here.
     const char* greeting = nullptr;
+    // How long a lone Esc typed waits for the rest of a sequence before it is the Esc key.
+    int escape_wait_ms = default_escape_wait_ms;
 };
 
 // Runs the shell under the host until it ends. The terminal is held in raw input mode (not the

@@ -29,8 +29,26 @@ int on_termprop(VTermProp prop, VTermValue* value, void* user) {
     return 1;
 }
 
+void add_damage(ShellScreen& model, int top, int bottom) {
+    if (top >= bottom) return;
+    if (model.damage_top == model.damage_bottom) {
+        model.damage_top = top;
+        model.damage_bottom = bottom;
+        return;
+    }
+    if (top < model.damage_top) model.damage_top = top;
+    if (bottom > model.damage_bottom) model.damage_bottom = bottom;
+}
+
+// Moved cells come as damage too (there is no moverect callback).
+int on_damage(VTermRect rect, void* user) {
+    ShellScreen& model = *static_cast<ShellScreen*>(user);
+    add_damage(model, rect.start_row, rect.end_row);
+    return 1;
+}
+
 const VTermScreenCallbacks callbacks = {
-    nullptr, nullptr, nullptr, on_termprop, nullptr, nullptr, nullptr, nullptr,
+    on_damage, nullptr, nullptr, on_termprop, nullptr, nullptr, nullptr, nullptr,
 };
 
 // Replies to queries are dropped, but for the model's own questions.
@@ -110,7 +128,7 @@ void note_line_feed(PlainRun& run, std::size_t position) {
     std::size_t at = run.line_feeds;
     if (run.line_feeds >= run.recent_line_feeds.size()) {
         at = run.ring_start;
-        run.ring_start = (run.ring_start + 1) % run.recent_line_feeds.size();
+        if (++run.ring_start == run.recent_line_feeds.size()) run.ring_start = 0;
     }
     run.recent_line_feeds[at] = position;
     run.recent_characters[at] = run.last_character;
@@ -125,6 +143,43 @@ void note_text_byte(PlainRun& run, std::size_t position, unsigned char byte) {
         run.last_character_length = 0;
     }
     ++run.last_character_length;
+}
+
+// Bytes that leave plain text as it is, as frame_model_byte tells.
+struct PlainByteTable {
+    bool plain[256];
+};
+
+constexpr PlainByteTable make_plain_byte_table() {
+    PlainByteTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        table.plain[byte] = (byte >= 0x20 && byte != 0x7F) || byte == '\r' || byte == '\n' ||
+                            byte == '\t' || byte == '\b' || byte == '\a';
+    }
+    return table;
+}
+
+constexpr PlainByteTable plain_byte_table = make_plain_byte_table();
+
+// Takes the plain bytes of a run from start on into it at once; returns where they end.
+std::size_t plain_run_stretch(PlainRun& run, const char* bytes, std::size_t start,
+                              std::size_t count) {
+    std::size_t i = start;
+    while (i < count) {
+        if (count - i >= 8 && printable_ascii_word(bytes + i)) {
+            // Eight characters of one byte each, the last of them the last character.
+            i += 8;
+            run.last_character = i - 1;
+            run.last_character_length = 1;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (!plain_byte_table.plain[byte]) break;
+        note_text_byte(run, i, byte);
+        if (byte == '\n') note_line_feed(run, i);
+        ++i;
+    }
+    return i;
 }
 
 // The length of the UTF-8 character that begins at bytes.
@@ -198,7 +253,6 @@ void close_shell_screen(ShellScreen& model) {
 }
 
 void feed_shell_screen(ShellScreen& model, const char* output, std::size_t output_count) {
-    ++model.changes;
     model.guarded.resize(model_guard_room(output_count));
     const char* bytes = model.guarded.data();
     const std::size_t count =
@@ -208,6 +262,11 @@ void feed_shell_screen(ShellScreen& model, const char* output, std::size_t outpu
     run.recent_characters.resize(run.recent_line_feeds.size());
     std::size_t fed = 0;
     for (std::size_t i = 0; i < count; ++i) {
+        if (run.active && run.open_sequence == no_position &&
+            model.framing.state == FramingState::ground) {
+            i = plain_run_stretch(run, bytes, i, count);
+            if (i == count) break;
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const ByteKind kind = frame_model_byte(model.framing, byte);
         if (!run.active) {
@@ -246,9 +305,17 @@ void resize_shell_screen(ShellScreen& model, int rows, int columns) {
     if (columns < model_min_columns) columns = model_min_columns;
     if (rows == model.rows && columns == model.columns) return;
     vterm_set_size(model.vterm, rows, columns);
+    add_damage(model, 0, rows > model.rows ? rows : model.rows);
     model.rows = rows;
     model.columns = columns;
-    ++model.changes;
+}
+
+void take_shell_damage(ShellScreen& model, int& first_row, int& end_row) {
+    vterm_screen_flush_damage(model.screen);
+    first_row = model.damage_top;
+    end_row = model.damage_bottom;
+    model.damage_top = 0;
+    model.damage_bottom = 0;
 }
 
 VTermScreenCell shell_cell(const ShellScreen& model, int row, int column) {

@@ -36,8 +36,10 @@ struct ShellScreen {
     bool cursor_shape_set;
     int cursor_shape;
     bool cursor_blink;
-    // Counts every change fed in, so that users can tell whether they are up to date.
-    unsigned long changes;
+    // The rows libvterm reported changed since the damage was last taken, [damage_top,
+    // damage_bottom); none when they are equal.
+    int damage_top;
+    int damage_bottom;
     // Output bytes passed over rather than fed to libvterm.
     unsigned long long passed_over;
     // Where the copy of the output given to libvterm stands, the copy of what is being fed, and
@@ -65,6 +67,10 @@ void feed_shell_screen(ShellScreen& model, const char* bytes, std::size_t count)
 // The terminal changed size; the cells keep their places, as libvterm resizes (no narrower than
 // model_min_columns).
 void resize_shell_screen(ShellScreen& model, int rows, int columns);
+
+// The rows changed since the last call, as [first_row, end_row) (equal when none); a resize
+// counts as a change of every row.
+void take_shell_damage(ShellScreen& model, int& first_row, int& end_row);
 
 // The cell at row, column (inside the model) and the cursor position.
 VTermScreenCell shell_cell(const ShellScreen& model, int row, int column);

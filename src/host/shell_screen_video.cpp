@@ -88,7 +88,14 @@ std::uint8_t character_of(const VTermScreenCell& cell) {
 }  // namespace
 
 void shell_screen_cells(const ShellScreen& model, std::uint8_t mode, std::uint8_t* cells) {
-    for (int row = 0; row < text_rows; ++row) {
+    shell_screen_rows(model, mode, cells, 0, text_rows);
+}
+
+void shell_screen_rows(const ShellScreen& model, std::uint8_t mode, std::uint8_t* cells,
+                       int first_row, int end_row) {
+    if (first_row < 0) first_row = 0;
+    if (end_row > text_rows) end_row = text_rows;
+    for (int row = first_row; row < end_row; ++row) {
         for (int column = 0; column < text_columns; ++column) {
             std::uint8_t* cell = cells + (row * text_columns + column) * 2;
             if (row >= model.rows || column >= model.columns) {

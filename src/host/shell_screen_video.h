@@ -19,4 +19,8 @@ namespace tolm {
 // not have are blanks in attribute 07h.
 void shell_screen_cells(const ShellScreen& model, std::uint8_t mode, std::uint8_t* cells);
 
+// As shell_screen_cells, for the rows [first_row, end_row) of cells only (clipped to its 25).
+void shell_screen_rows(const ShellScreen& model, std::uint8_t mode, std::uint8_t* cells,
+                       int first_row, int end_row);
+
 }  // namespace tolm

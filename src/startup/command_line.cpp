@@ -2,10 +2,16 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+
+#include "terminal/key_decoder.h"
 
 namespace tolm {
 
 namespace {
+
+// A wait longer than this is no wait for the rest of a key.
+constexpr int max_escape_wait_ms = 10000;
 
 bool is_colour_letter(char c) {
     return c == 'T' || c == 'B' || c == 'R';
@@ -28,6 +34,9 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     app.add_option("-w,--word", line.word);
     app.add_option("--colours", colours)->check(CLI::IsMember({"T", "B", "R"}));
     app.add_flag("--copy", line.copy);
+    app.add_option("--esc-wait", line.escape_wait_ms)
+        ->check(CLI::Range(0, max_escape_wait_ms))
+        ->option_text("MS");
     app.add_option("arguments", line.dos_arguments);
     try {
         app.parse(argc, argv);
@@ -50,6 +59,16 @@ CommandLine read_command_line(int argc, const char* const* argv) {
     return line;
 }
 
+int escape_wait_ms(const CommandLine& line, const char* escdelay) {
+    if (line.escape_wait_ms >= 0) return line.escape_wait_ms;
+    if (escdelay != nullptr && *escdelay != '\0') {
+        char* end = nullptr;
+        const long ms = std::strtol(escdelay, &end, 10);
+        if (*end == '\0' && ms >= 0 && ms <= max_escape_wait_ms) return static_cast<int>(ms);
+    }
+    return default_escape_wait_ms;
+}
+
 std::string usage_text() {
     return "Usage: tolm [OPTIONS] [--] [DOS ARGUMENTS...]\n"
            "Looks up a word typed the way it sounds in a window over the terminal.\n"
@@ -62,6 +81,9 @@ std::string usage_text() {
            "      --colours T|B|R     the window's colours\n"
            "      --copy              also copy the word taken with Tab to the terminal's\n"
            "                          clipboard (OSC 52)\n"
+           "      --esc-wait MS       how long a lone Esc waits for more bytes before it is\n"
+           "                          the Esc key (default $ESCDELAY, else 10); raise it over\n"
+           "                          a slow link\n"
            "\n"
            "DOS arguments, as the program has always taken them:\n"
            "  C:\\path or \\path        the folder of tolm.dat (C: is the host's /, \\ the data "

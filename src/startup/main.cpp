@@ -1,7 +1,7 @@
 // tolm: the phonetic spelling dictionary.
 //
-//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--copy] [--] [DIRECTORY] [T|B|R]
-//        [*LETTER]
+//   tolm [-h] [-V] [-d DIR] [-w WORD] [--colours T|B|R] [--copy] [--esc-wait MS] [--]
+//        [DIRECTORY] [T|B|R] [*LETTER]
 //
 // The options (startup/command_line.h) come in front of the DOS command line. Without '*' it runs
 // one pop-up session in the terminal on the tolm.dat of DIRECTORY (a DOS path: "C:\home\me\dict",
@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ struct TerminalSession {
     bool ran;
     // --copy: the word taken goes to the terminal's clipboard too.
     bool copy;
+    // How long a lone Esc waits for the rest of a sequence (--esc-wait, $ESCDELAY).
+    int escape_wait_ms;
     HeldConsole held;
     // A word to type into the window first, and its typing.
     const char* word;
@@ -115,7 +118,7 @@ tolm::SessionEnd session_in_terminal(Pc& pc, ProgramState& program, void* contex
             return tolm::SessionEnd::closed;
         }
     }
-    t.opened = tolm::open_terminal(t.terminal, pc, input_fd, output_fd);
+    t.opened = tolm::open_terminal(t.terminal, pc, input_fd, output_fd, t.escape_wait_ms);
     if (!t.opened.ok) {
         if (t.piped) close(input_fd);
         return tolm::SessionEnd::closed;
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     tolm::write_command_tail(pc, static_cast<int>(tail_arguments.size()), tail_arguments.data());
     terminal_session.word = line.word.empty() ? nullptr : line.word.c_str();
     terminal_session.copy = line.copy;
+    terminal_session.escape_wait_ms = tolm::escape_wait_ms(line, std::getenv("ESCDELAY"));
     // A resident copy in the shell this program runs in is in memory before it starts.
     tolm::install_resident_proxy(pc, proxy);
 
@@ -239,6 +243,7 @@ int main(int argc, char** argv) {
     // at its top.
     tolm::ShellHostOptions options;
     options.greeting = " TOLM is now resident.\n";
+    options.escape_wait_ms = terminal_session.escape_wait_ms;
     int status = 0;
     const tolm::Status hosted = tolm::run_shell_host(pc, options, status);
     if (!hosted.ok) {

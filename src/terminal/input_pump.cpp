@@ -24,8 +24,8 @@ bool incomplete_is_due(InputPump& pump) {
 
 }  // namespace
 
-Status open_input_pump(InputPump& pump, int input_fd, const char* term) {
-    if (!open_key_decoder(pump.decoder, term)) {
+Status open_input_pump(InputPump& pump, int input_fd, const char* term, int escape_wait_ms) {
+    if (!open_key_decoder(pump.decoder, term, escape_wait_ms)) {
         return failure("cannot set up the terminal libraries");
     }
     pump.input_fd = input_fd;

@@ -26,8 +26,10 @@ struct InputPump {
 inline constexpr KeyStroke input_ended_key{0x011B, 0};
 
 // Starts a pump for the terminal on input_fd of terminal type term ($TERM; null or empty for
-// "xterm"); a failure when the key decoder cannot be set up.
-Status open_input_pump(InputPump& pump, int input_fd, const char* term);
+// "xterm") that takes a sequence as it stands once its rest has not come in escape_wait_ms; a
+// failure when the key decoder cannot be set up.
+Status open_input_pump(InputPump& pump, int input_fd, const char* term,
+                       int escape_wait_ms = default_escape_wait_ms);
 void close_input_pump(InputPump& pump);
 
 // The descriptor a poll should watch for input, or -1 while there is no room for more or the

@@ -335,11 +335,12 @@ DecodeResult decode_unit(KeyDecoder& decoder, bool ended, InputUnit& unit) {
 
 }  // namespace
 
-bool open_key_decoder(KeyDecoder& decoder, const char* term) {
+bool open_key_decoder(KeyDecoder& decoder, const char* term, int wait_ms) {
     if (term == nullptr || *term == '\0') term = "xterm";
     decoder.termkey = termkey_new_abstract(term, TERMKEY_FLAG_UTF8);
     decoder.input_length = 0;
     if (decoder.termkey == nullptr) return false;
+    termkey_set_waittime(decoder.termkey, wait_ms);
     if (termkey_set_buffer_size(decoder.termkey, key_decoder_capacity) == 0) {
         close_key_decoder(decoder);
         return false;

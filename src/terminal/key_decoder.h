@@ -35,8 +35,13 @@ enum class DecodeResult {
     incomplete,  // the input so far may begin a longer sequence (a lone Esc, for one)
 };
 
-// Starts a decoder for terminal type term ("xterm" when null or empty); false when it fails.
-bool open_key_decoder(KeyDecoder& decoder, const char* term);
+// How long an incomplete sequence (a lone Esc, for one) waits for its rest by default, in
+// milliseconds: the bytes of one key from a local terminal come in far sooner.
+inline constexpr int default_escape_wait_ms = 10;
+
+// Starts a decoder for terminal type term ("xterm" when null or empty) that waits wait_ms for
+// the rest of an incomplete sequence; false when it fails.
+bool open_key_decoder(KeyDecoder& decoder, const char* term, int wait_ms = default_escape_wait_ms);
 void close_key_decoder(KeyDecoder& decoder);
 
 // Takes as many of count input bytes as there is room for; returns the number taken.

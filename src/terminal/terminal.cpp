@@ -80,13 +80,14 @@ void terminal_feed(Pc& pc, bool wait, void* context) {
 
 }  // namespace
 
-Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd) {
+Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd, int escape_wait_ms) {
     if (isatty(input_fd) == 0 || isatty(output_fd) == 0) {
         return failure("standard input and output must be a terminal");
     }
     const Status addressable = check_cursor_addressing(std::getenv("TERM"));
     if (!addressable.ok) return addressable;
-    const Status input = open_input_pump(terminal.input, input_fd, std::getenv("TERM"));
+    const Status input =
+        open_input_pump(terminal.input, input_fd, std::getenv("TERM"), escape_wait_ms);
     if (!input.ok) return input;
     const TerminalHold hold{enter_sequence, leave_sequence, true, nullptr};
     const Status held = hold_terminal(input_fd, output_fd, hold);

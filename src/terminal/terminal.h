@@ -29,8 +29,10 @@ struct Terminal {
 
 // Takes over the terminal on input_fd and output_fd for pc; characters are drawn as ASCII
 // look-alikes when the locale's character set is not UTF-8. Fails (nothing changed) when they
-// are not a terminal, the terminal cannot move its cursor (TERM=dumb) or it cannot be set up.
-Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd);
+// are not a terminal, the terminal cannot move its cursor (TERM=dumb) or it cannot be set up. A
+// lone Esc is the Esc key once nothing has followed it for escape_wait_ms.
+Status open_terminal(Terminal& terminal, Pc& pc, int input_fd, int output_fd,
+                     int escape_wait_ms = default_escape_wait_ms);
 
 // Puts the terminal back as it was and detaches from the PC's keyboard. Fails when the
 // terminal's input ended while it was open: from then on every key read or poll got Esc, so that

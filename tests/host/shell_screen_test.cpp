@@ -322,6 +322,55 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
     }
 }
 
+// The host makes only the rows the model reports changed again: after every piece of output (and
+// a resize), the cells kept that way are those made anew from the whole screen.
+TEST_F(ShellScreenTest, RowsMadeAgainFromTheDamageMatchTheWholeScreen) {
+    struct Step {
+        const char* what;
+        std::string output;
+        int rows;  // a resize to rows x 80 first, 0 for none
+    };
+    const Step steps[] = {
+        {"a prompt", "\x1b[1;32muser@host\x1b[0m:~$ ", 0},
+        {"a key echoed", "l", 0},
+        {"another key", "s", 0},
+        {"a line that scrolls", "\r\n" + lines(40, "\x1b[34m", "\x1b[0m\r\n"), 0},
+        {"a line erased", "\x1b[5;1H\x1b[2K", 0},
+        {"lines inserted and deleted", "\x1b[3;1H\x1b[2L\x1b[20;1H\x1b[3M", 0},
+        {"a scrolling region scrolled", "\x1b[4;10r\x1b[10;1H\n\n\x1b[r", 0},
+        {"scrolled down", "\x1b[1;1H\x1bM\x1bM", 0},
+        {"characters inserted and deleted", "\x1b[7;5H\x1b[3@\x1b[2P", 0},
+        {"the alternate screen", "\x1b[?1049h\x1b[H\x1b[7mfull screen\x1b[0m", 0},
+        {"back to the main screen", "\x1b[?1049l", 0},
+        {"reverse video", "\x1b[?5h", 0},
+        {"normal video", "\x1b[?5l", 0},
+        {"a smaller terminal", "", 12},
+        {"output on it", lines(30, "", "\r\n"), 0},
+        {"a larger terminal", "x", 30},
+        {"cleared", "\x1b[H\x1b[2J", 0},
+    };
+    for (const std::uint8_t mode : {std::uint8_t{3}, std::uint8_t{7}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << int{mode});
+        open(24, 80);
+        std::vector<std::uint8_t> kept = cells(mode);
+        int first_row = 0;
+        int end_row = 0;
+        take_shell_damage(model, first_row, end_row);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.rows > 0) resize_shell_screen(model, step.rows, 80);
+            feed(step.output);
+            take_shell_damage(model, first_row, end_row);
+            shell_screen_rows(model, mode, kept.data(), first_row, end_row);
+            EXPECT_EQ(kept, cells(mode));
+        }
+        // Nothing fed: nothing to make again.
+        take_shell_damage(model, first_row, end_row);
+        EXPECT_EQ(first_row, end_row);
+        close_shell_screen(model);
+    }
+}
+
 // The first characters of row as text, a space for an empty cell.
 std::string row_text(const ShellScreen& model, int row, int count) {
     std::string text;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "terminal/key_decoder.h"
+
 #include <string>
 #include <vector>
 
@@ -60,12 +62,37 @@ TEST(CommandLine, ErrorsSayWhatIsWrong) {
         {{"--bogus"}, "--bogus"},         {{"-x"}, "-x"},
         {{"-d"}, "--dictionary"},         {{"-w"}, "--word"},
         {{"--colours", "X"}, "X not in"}, {{"-d", ""}, "--dictionary"},
+        {{"--esc-wait"}, "--esc-wait"},   {{"--esc-wait", "soon"}, "soon"},
+        {{"--esc-wait", "-1"}, "-1"},     {{"--esc-wait", "10001"}, "10001"},
     };
     for (const Case& c : cases) {
         const CommandLine line = read(c.arguments);
         EXPECT_NE(line.error.find(c.said), std::string::npos)
             << c.arguments[0] << ": " << line.error;
     }
+}
+
+// --esc-wait over $ESCDELAY (as curses programs read it) over the default; an ESCDELAY that is no
+// number of milliseconds is passed over.
+TEST(CommandLine, TheEscWaitComesFromTheOptionElseEscdelay) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* escdelay;
+        int wait_ms;
+    };
+    const Case cases[] = {
+        {{}, nullptr, default_escape_wait_ms},    {{"*j"}, "40", 40},
+        {{"--esc-wait", "250", "*j"}, "40", 250}, {{"--esc-wait=0"}, nullptr, 0},
+        {{}, "", default_escape_wait_ms},         {{}, "25ms", default_escape_wait_ms},
+        {{}, "-5", default_escape_wait_ms},       {{}, "99999999999", default_escape_wait_ms},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = read(c.arguments);
+        SCOPED_TRACE(c.escdelay != nullptr ? c.escdelay : "no ESCDELAY");
+        EXPECT_EQ(line.error, "");
+        EXPECT_EQ(escape_wait_ms(line, c.escdelay), c.wait_ms);
+    }
+    EXPECT_EQ(read({"--esc-wait", "250", "*j"}).dos_arguments, std::vector<std::string>{"*j"});
 }
 
 // What the DOS rules ignore, or take otherwise than it looks, is named with the option meant.

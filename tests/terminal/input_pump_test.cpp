@@ -75,6 +75,26 @@ TEST_F(InputPumpTest, TheRestOfASequenceArrivingInTimeMakesOneKey) {
     EXPECT_EQ(input_timeout_ms(pump), -1);
 }
 
+// A pump given a wait of none takes a lone Esc at once; one given a long wait still holds it.
+TEST(InputPumpWait, ALoneEscIsHeldForTheWaitGiven) {
+    for (const int wait_ms : {0, 5000}) {
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(pipe(ends), 0);
+        InputPump pump{};
+        ASSERT_TRUE(open_input_pump(pump, ends[0], "xterm", wait_ms).ok);
+        ASSERT_EQ(write(ends[1], "\x1b", 1), 1);
+        read_input(pump);
+        KeyStroke key{};
+        EXPECT_EQ(next_input_key(pump, key), wait_ms == 0) << wait_ms;
+        if (wait_ms > 0) {
+            EXPECT_GT(input_timeout_ms(pump), default_escape_wait_ms);
+        }
+        close_input_pump(pump);
+        close(ends[0]);
+        close(ends[1]);
+    }
+}
+
 TEST_F(InputPumpTest, InputThatIsNoKeyIsAUnitOfItsBytesAndKeysSkipIt) {
     // A check mark has no code page 437 code.
     type("\xe2\x9c\x93q\xe2\x9c\x93r");

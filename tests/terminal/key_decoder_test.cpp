@@ -159,6 +159,20 @@ TEST_F(KeyDecoderTest, ALoneEscWaitsForMoreAndIsTheEscKeyWhenNoneComes) {
     EXPECT_EQ(keys(), (std::vector<KeyStroke>{{0x4800, none}}));
 }
 
+// The wait given is the one the decoder asks its users to hold an incomplete sequence for.
+TEST(KeyDecoderWait, TheWaitGivenIsTheOneHeld) {
+    for (const int wait_ms : {0, default_escape_wait_ms, 250}) {
+        KeyDecoder decoder{};
+        ASSERT_TRUE(open_key_decoder(decoder, "xterm", wait_ms));
+        EXPECT_EQ(key_decoder_wait_ms(decoder), wait_ms);
+        close_key_decoder(decoder);
+    }
+    KeyDecoder decoder{};
+    ASSERT_TRUE(open_key_decoder(decoder, "xterm"));
+    EXPECT_EQ(key_decoder_wait_ms(decoder), default_escape_wait_ms);
+    close_key_decoder(decoder);
+}
+
 TEST_F(KeyDecoderTest, InputWithSeveralKeysGivesThemInOrder) {
     feed("ab\x1b[Bc\r");
     EXPECT_EQ(keys(),
