@@ -52,6 +52,31 @@ bool may_hold_probe(ChunkSearch& s, char probe, std::int32_t at, std::int16_t fr
     return s.nul_before < lo;
 }
 
+// false only when the gloss of a longer entry cannot hold the pattern. Its gloss is runs of the
+// entry's bytes from `from` on, joined where a run reaches a slot header: the header's two bytes
+// are left out. So the pattern stands either in the bytes as they are, or across a header with
+// its head right before the header and its tail right behind it.
+bool may_hold_text(const Byte* entry, std::int16_t from, std::int16_t size, const ScanPattern& p) {
+    const auto* text = reinterpret_cast<const Byte*>(p.text);
+    const auto n = static_cast<std::size_t>(p.length);
+    // A text longer than a slot's content may stand across both headers: no quick answer.
+    if (n + slot_header_size > slot_size) return true;
+    if (::memmem(entry + from, static_cast<std::size_t>(size - from), text, n) != nullptr) {
+        return true;
+    }
+    for (std::size_t header = second_slot_header; header < static_cast<std::size_t>(size);
+         header += slot_size) {
+        const Byte* behind = entry + header + slot_header_size;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (std::memcmp(entry + header - k, text, k) == 0 &&
+                std::memcmp(behind, text + k, n - k) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int scan_text_refused(const char* scan_text) {
@@ -71,15 +96,17 @@ ScanPattern scan_pattern(const char* scan_text, ScanKind kind) {
 }
 
 int pattern_in_text(const ScanPattern& pattern, const char* text) {
-    const bool whole_word = pattern.kind == ScanKind::explicit_scan;
-    for (const char* at = text;; ++at) {
-        // An empty text matches at the gloss's NUL.
-        at = std::strchr(at, pattern.text[0]);
-        if (at == nullptr) return 0;
-        const bool qualifies = !whole_word || at == text || is_letter(at[-1]) == 0;
-        if (qualifies && match_at(pattern.text, at, pattern.kind) != 0) return 1;
-        if (*at == '\0') return 0;
+    // An empty text stands only at the text's NUL.
+    if (pattern.length == 0) {
+        const char* end = text + std::strlen(text);
+        const bool letter_before = end != text && is_letter(end[-1]) != 0;
+        return pattern.kind == ScanKind::explicit_scan && letter_before ? 0 : 1;
     }
+    for (const char* at = text; (at = std::strstr(at, pattern.text)) != nullptr; ++at) {
+        if (pattern.kind == ScanKind::implicit_scan) return 1;
+        if ((at == text || is_letter(at[-1]) == 0) && is_letter(at[pattern.length]) == 0) return 1;
+    }
+    return 0;
 }
 
 int scan_matches(const char* scan_text, const char* text, ScanKind kind) {
@@ -117,7 +144,7 @@ int next_scan_match(ChunkSearch& s, const ScanPattern& pattern, EntryScratch& sc
         const std::int16_t from = gloss_start(entry);
         if (probing && !may_hold_probe(s, pattern.probe, at, from, size)) continue;
         // A one-slot entry's gloss lies whole in its slot and is searched there; a longer one
-        // runs across the slot headers and is taken out first.
+        // runs across the slot headers and is taken out first, when its bytes may hold the text.
         if (size == static_cast<std::int16_t>(slot_size)) {
             if (pattern_in_text(pattern, reinterpret_cast<const char*>(entry) + from) == 0) {
                 continue;
@@ -125,6 +152,7 @@ int next_scan_match(ChunkSearch& s, const ScanPattern& pattern, EntryScratch& sc
             extract_gloss(scratch, entry);
             return slot;
         }
+        if (!may_hold_text(entry, from, size, pattern)) continue;
         extract_gloss(scratch, entry);
         if (pattern_in_text(pattern, scratch.gloss_text) != 0) return slot;
     }
