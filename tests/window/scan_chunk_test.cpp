@@ -155,7 +155,7 @@ std::vector<int> chunk_matches(const CandidateBuffer& buffer, int count, const s
 }
 
 // Texts whose rarest character is a capital, a digit, a letter or a blank; texts that stand across
-// a slot header; texts found only as part of a word.
+// a slot header; texts found only inside a word.
 const char* const fixture_texts[] = {
     "Zebra", "herd 1", "river", "river bank", "grazing near a river bank", "near a", "closely",
     "a",     "hill",   "ill",   "erd",        "Zebra herd 1499",           "Hippo",  "",
