@@ -1,10 +1,10 @@
-// What a full scan costs: the whole slot area read in chunks of 600 slots, every gloss searched,
-// the keyboard polled once an entry, all through the emulated PC as in the window. It scans the
-// default dictionary when the build has one, else the largest fixture.
+// What a full scan for a text no gloss holds costs: the whole slot area read in chunks of 600
+// slots, every entry examined, the keyboard given its polls, all through the emulated PC as in the
+// window. It scans the default dictionary the build generates and, beside it, the largest fixture.
+// bench/scan_vs_grep.sh sets it against grep over the same file.
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 
 #include "calls/dos_file_service.h"
 #include "calls/key_codes.h"
@@ -37,30 +37,29 @@ struct ScanKeys {
     }
 };
 
-// Loads the default dictionary, or the largest fixture; false when there is neither.
-bool load(Pc& pc, ProgramState& program, std::string& name) {
+enum class Dictionary { default_dictionary, scan_large_fixture };
+
+// Loads the dictionary asked for; false when the build has not made it.
+bool load(Pc& pc, ProgramState& program, Dictionary which) {
     char exe_dir[host_path_capacity];
     if (!executable_dir(exe_dir, sizeof exe_dir)) return false;
     reset_pc(pc, exe_dir);
     load_program_data(pc);
     DosFiles files(pc);
-    copy_text("\\tolm\\tolm.dat", program.db.database_path);
-    name = "default dictionary";
-    if (load_database(program.db, files, program.db.database_path) == LoadResult::loaded) {
-        return true;
+    if (which == Dictionary::default_dictionary) {
+        copy_text("\\tolm\\tolm.dat", program.db.database_path);
+    } else {
+        reset_dos(pc, FIXTURE_DIR);
+        copy_text("\\scan_large\\tolm.dat", program.db.database_path);
     }
-    reset_dos(pc, FIXTURE_DIR);
-    copy_text("\\scan_large\\tolm.dat", program.db.database_path);
-    name = "scan_large fixture";
     return load_database(program.db, files, program.db.database_path) == LoadResult::loaded;
 }
 
-void full_scan(benchmark::State& state) {
+void full_scan(benchmark::State& state, Dictionary which) {
     auto pc = std::make_unique<Pc>();
     auto program = std::make_unique<ProgramState>();
-    std::string name;
-    if (!load(*pc, *program, name)) {
-        state.SkipWithError("no dictionary to scan");
+    if (!load(*pc, *program, which)) {
+        state.SkipWithError("the build has not made this dictionary");
         return;
     }
     DosFiles files(*pc);
@@ -78,12 +77,14 @@ void full_scan(benchmark::State& state) {
         run_scan(display);
     }
     files.close(program->db.database_handle);
-    state.SetLabel(name);
     state.counters["slots"] = program->db.dict_header.slot_count;
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(program->db.dict_header.slot_count) * 30);
 }
-BENCHMARK(full_scan)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(full_scan, default_dictionary, Dictionary::default_dictionary)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(full_scan, scan_large_fixture, Dictionary::scan_large_fixture)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tolm

@@ -3,7 +3,6 @@
 namespace tolm {
 
 std::int16_t read_scan_chunk(FileService& files, std::int16_t handle, CandidateBuffer& buffer) {
-    constexpr std::int32_t back = -static_cast<std::int32_t>(slot_size);
     const std::int32_t got =
         files.read(handle, buffer.slots, static_cast<std::uint16_t>(slot_size * candidate_slots));
     if (got <= 0) return 0;
@@ -12,14 +11,10 @@ std::int16_t read_scan_chunk(FileService& files, std::int16_t handle, CandidateB
     if (n == candidate_slots) {
         // The first slot always stays, so that every chunk moves the scan on, even in a damaged
         // file whose chunk holds no other head slot.
-        while (n > 1 && !buffer.is_head(n - 1)) {
-            files.seek(handle, back, 1);
-            --n;
-        }
-        if (n > 1) {
-            files.seek(handle, back, 1);
-            --n;
-        }
+        while (n > 1 && !buffer.is_head(n - 1)) --n;
+        if (n > 1) --n;
+        // One move back over all the slots given back.
+        files.seek(handle, -static_cast<std::int32_t>(slot_size) * (candidate_slots - n), 1);
     }
     buffer.slot(n)[0] = 0;
     return static_cast<std::int16_t>(n);

@@ -50,8 +50,7 @@ constexpr ScanText case_note{17, 20, "Note: The SCAN search is case-sensitive."}
 
 struct Scan {
     Display& display;
-    const char* scan_text;
-    ScanKind kind;
+    ScanPattern pattern;
     // The page row of the next match: window row 3 + row.
     std::int16_t row;
 };
@@ -126,33 +125,48 @@ bool show_match(Scan& scan, const Byte* entry, std::int16_t from, std::int16_t s
     }
 }
 
+// Gives the keyboard the polls owed for the entries examined since it was last polled, one poll
+// an entry: a key that waits is taken, and Esc stops the scan; other keys are dropped. The polls
+// stop at the first that finds no key: the others, given at once, would find none either, and a
+// key typed later is seen at the next point of polling. Returns true on Esc.
+bool poll_owed(Pc& pc, int& owed) {
+    for (; owed > 0; --owed) {
+        const KeyCode key = poll_key(pc);
+        if (key == 0) break;
+        if (key == key_escape) return true;
+    }
+    owed = 0;
+    return false;
+}
+
 // Scans the slot area from the file's current position to its end. Returns true when Esc
 // stopped it.
+//
+// The keyboard is owed a poll behind every entry, but the polls are given only before a match is
+// shown and at the end of each chunk of a few hundred entries: between those points nothing shows,
+// so the user sees the scan stop at the same match as with a poll an entry, a few microseconds of
+// scanning after Esc.
 bool scan_file(Scan& scan) {
     Display& d = scan.display;
     Lookup& l = d.lookup;
+    int owed = 0;
     for (;;) {
         const std::int16_t n = read_scan_chunk(l.files, l.db.database_handle, l.buffer);
         if (n == 0) return false;
-        for (int i = 0; i < n;) {
+        ChunkSearch search = chunk_search(l.buffer.slots, n, scan.pattern);
+        for (;;) {
+            const int examined = search.examined;
+            const int i = next_scan_match(search, scan.pattern, l.entry);
+            owed += search.examined - examined;
+            if (i < 0) break;
+            // The match's own poll comes after it is shown.
+            --owed;
+            if (poll_owed(d.pc, owed)) return true;
             const Byte* entry = l.buffer.slot(i);
-            const std::int16_t from = gloss_start(entry);
-            const std::int16_t size = entry_size(entry);
-            bool found = false;
-            // A one-slot entry's gloss lies whole in its slot and is searched there; a longer
-            // one runs across the slot headers and is taken out first.
-            if (size == slot_size) {
-                found = scan_matches(scan.scan_text, reinterpret_cast<const char*>(entry) + from,
-                                     scan.kind) != 0;
-                if (found) extract_gloss(l.entry, entry);
-            } else {
-                extract_gloss(l.entry, entry);
-                found = scan_matches(scan.scan_text, l.entry.gloss_text, scan.kind) != 0;
-            }
-            if (found && show_match(scan, entry, from, size)) return true;
-            if (poll_key(d.pc) == key_escape) return true;
-            i += size / static_cast<int>(slot_size);
+            if (show_match(scan, entry, gloss_start(entry), entry_size(entry))) return true;
+            owed = 1;
         }
+        if (poll_owed(d.pc, owed)) return true;
     }
 }
 
@@ -175,7 +189,7 @@ void run_scan(Display& d) {
                      caption_attribute(d.colours));
             continue;
         }
-        Scan scan{d, scan_text, kind, 0};
+        Scan scan{d, scan_pattern(scan_text, kind), 0};
         clear_page(pc);
         write_at(pc, entry_field_row, word_field_left, "Scan Active", caption_attribute(d.colours));
         const bool aborted = scan_file(scan);

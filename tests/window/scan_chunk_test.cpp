@@ -13,6 +13,7 @@
 #include "calls/key_codes.h"
 #include "dict/dictionary_walk.h"
 #include "dict/entry.h"
+#include "lookup/scan_match.h"
 #include "lookup/scan_reader.h"
 #include "window/session_fixture.h"
 
@@ -89,6 +90,132 @@ TEST(ScanChunks, EveryEntryIsExaminedOnceAndTheLastOfAFullChunkAtTheStartOfTheNe
     for (const auto& [offset, count] : examined) {
         EXPECT_TRUE(heads.count(offset) == 1) << offset;
         EXPECT_EQ(count, 1) << offset;
+    }
+}
+
+// The scan's rule at its plainest: the text stands somewhere in the gloss, in an explicit scan with
+// no letter directly before or after it. An empty text stands only at the gloss's NUL.
+bool holds(const std::string& gloss, const std::string& text, ScanKind kind) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (std::size_t i = text.empty() ? gloss.size() : 0; i + text.size() <= gloss.size(); ++i) {
+        if (gloss.compare(i, text.size(), text) != 0) continue;
+        const std::size_t after = i + text.size();
+        if (kind == ScanKind::implicit_scan) return true;
+        if ((i == 0 || !letter(gloss[i - 1])) && (after == gloss.size() || !letter(gloss[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The slots of the entries of a chunk whose gloss holds text, entry by entry: a one-slot entry's
+// gloss as it stands from its start (a text up to the first NUL), a longer one's as
+// extract_gloss gives it.
+std::vector<int> plain_search(const CandidateBuffer& buffer, int count, const std::string& text,
+                              ScanKind kind) {
+    auto scratch = std::make_unique<EntryScratch>();
+    std::vector<int> found;
+    for (int i = 0; i < count;) {
+        const Byte* entry = buffer.slot(i);
+        const int size = entry_size(entry);
+        std::string gloss;
+        if (size == static_cast<int>(slot_size)) {
+            gloss = reinterpret_cast<const char*>(entry) + gloss_start(entry);
+        } else {
+            extract_gloss(*scratch, entry);
+            gloss = scratch->gloss_text;
+        }
+        if (holds(gloss, text, kind)) found.push_back(i);
+        i += size / static_cast<int>(slot_size);
+    }
+    return found;
+}
+
+// The slots next_scan_match stops at over the whole chunk; each time the scratch holds the
+// entry's gloss as extract_gloss gives it, and every entry is counted as examined.
+std::vector<int> chunk_matches(const CandidateBuffer& buffer, int count, const std::string& text,
+                               ScanKind kind) {
+    auto scratch = std::make_unique<EntryScratch>();
+    auto expected = std::make_unique<EntryScratch>();
+    const ScanPattern pattern = scan_pattern(text.c_str(), kind);
+    ChunkSearch search = chunk_search(buffer.slots, count, pattern);
+    std::vector<int> found;
+    for (int slot; (slot = next_scan_match(search, pattern, *scratch)) >= 0;) {
+        found.push_back(slot);
+        extract_gloss(*expected, buffer.slot(slot));
+        EXPECT_STREQ(scratch->gloss_text, expected->gloss_text) << slot;
+        EXPECT_EQ(scratch->gloss_break, expected->gloss_break) << slot;
+    }
+    int entries = 0;
+    for (int i = 0; i < count; i += entry_size(buffer.slot(i)) / static_cast<int>(slot_size)) {
+        ++entries;
+    }
+    EXPECT_EQ(search.examined, entries);
+    return found;
+}
+
+// Texts whose rarest character is a capital, a digit, a letter or a blank; texts that stand across
+// a slot header; texts found only inside a word.
+const char* const fixture_texts[] = {
+    "Zebra", "herd 1", "river", "river bank", "grazing near a river bank", "near a", "closely",
+    "a",     "hill",   "ill",   "erd",        "Zebra herd 1499",           "Hippo",  "",
+};
+
+TEST(ScanSearch, FindsInEveryChunkWhatAnEntryByEntrySearchFinds) {
+    auto file = std::make_unique<DictionaryFile>();
+    ASSERT_EQ(open_dictionary(large, *file), "");
+    const std::int16_t handle = file->db->database_handle;
+    file->files.seek(handle, static_cast<std::int32_t>(slot_area_offset(file->db->dict_header)), 0);
+    auto buffer = std::make_unique<CandidateBuffer>();
+    std::size_t found = 0;
+    for (std::int16_t n; (n = read_scan_chunk(file->files, handle, *buffer)) > 0;) {
+        for (const char* text : fixture_texts) {
+            for (const ScanKind kind : {ScanKind::implicit_scan, ScanKind::explicit_scan}) {
+                SCOPED_TRACE(std::string(text) +
+                             (kind == ScanKind::implicit_scan ? " implicit" : " explicit"));
+                const std::vector<int> expected = plain_search(*buffer, n, text, kind);
+                EXPECT_EQ(chunk_matches(*buffer, n, text, kind), expected);
+                found += expected.size();
+            }
+        }
+    }
+    // The texts are found, not merely missed alike.
+    EXPECT_GT(found, 10000u);
+}
+
+// Damaged and unusual entries the compiler never writes: a one-slot gloss without its NUL runs on
+// into the next slot, and the search follows it there; a probe character behind a gloss's NUL
+// or in the head word finds nothing.
+TEST(ScanSearch, FollowsAOneSlotGlossThatRunsOnAndIgnoresBytesOutsideGlosses) {
+    auto buffer = std::make_unique<CandidateBuffer>();
+    const auto put = [&](int slot, const std::string& bytes) {
+        std::copy(bytes.begin(), bytes.end(), buffer->slot(slot));
+    };
+    // 0: a gloss of 26 letters and no NUL, running on into slot 1.
+    put(0, std::string("abc\0", 4) + std::string(26, 'x'));
+    // 1: "Qfoo" heads the next entry; the gloss of slot 0 ends at its NUL.
+    put(1, std::string("Qfoo\0bar\0", 9) + std::string(21, '\xff'));
+    // 2: 'Q' and "Yak" only behind the gloss's NUL, where the code region lies.
+    put(2, std::string("yak\0~gnu\0QYak", 15) + std::string(15, '\xff'));
+    // 3 and 4: a two-slot entry whose gloss runs across the header: "... Emu" + "1\0" + "lation".
+    put(3, std::string("emu\0", 4) + std::string(22, 'e') + " Emu");
+    put(4, std::string("1\0lation\0", 10) + std::string(20, '\xff'));
+    put(5, std::string(1, '\0'));
+    struct Case {
+        const char* text;
+        ScanKind kind;
+        std::vector<int> slots;
+    };
+    const Case cases[] = {
+        {"xQf", ScanKind::implicit_scan, {0}},       {"Qfoo", ScanKind::implicit_scan, {0}},
+        {"Q", ScanKind::implicit_scan, {0}},         {"Yak", ScanKind::implicit_scan, {}},
+        {"Emulation", ScanKind::explicit_scan, {3}}, {"bar", ScanKind::implicit_scan, {1}},
+        {"", ScanKind::implicit_scan, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plain_search(*buffer, 5, c.text, c.kind), c.slots);
+        EXPECT_EQ(chunk_matches(*buffer, 5, c.text, c.kind), c.slots);
     }
 }
 

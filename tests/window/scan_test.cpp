@@ -229,6 +229,42 @@ TEST_F(ScanMode, EscStopsAScanAndEveryScanStartsAtTheFirstSlot) {
     EXPECT_EQ(next[1].gloss, "..END of FILE..");
 }
 
+// Keys typed while the scan works are taken one an entry, each once its entry is done: keys before
+// Esc are dropped, and Esc stops the scan behind the entry that took it, so no later match is
+// shown, also when the entries in between hold none.
+TEST_F(ScanMode, EscTypedWhileTheScanWorksStopsItBehindTheEntryThatTookIt) {
+    // Entries 1, 7 and 11 hold "Zebra"; only entry 11 holds "Yak".
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 11; ++i) {
+        const char* gloss = i == 1 ? "Zebra herd" : i == 7 ? "Zebra foal" : "a plain gloss";
+        lines.push_back(head(i) + "\t" + (i == 11 ? "Zebra, Yak" : gloss) + "\t");
+    }
+    struct Case {
+        const char* text;
+        int dropped;  // keys typed before Esc
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"Zebra", 0, {1}}, {"Zebra", 5, {1}}, {"Zebra", 6, {1, 7}}, {"Zebra", 9, {1, 7}},
+        {"Yak", 0, {}},    {"Yak", 9, {}},    {"Yak", 10, {11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " after " + std::to_string(c.dropped));
+        install(lines);
+        KeyScript script;
+        script.press(ExtendedKey::up).type(c.text).enter();
+        for (int i = 0; i < c.dropped; ++i) script.while_working(key_for_character('q'));
+        script.while_working(key_for_character(27));
+        script.look().type("x").escape().escape();
+        EXPECT_EQ(run(script), SessionEnd::closed);
+        ASSERT_EQ(script.screens.size(), 1u);
+        const std::vector<Row> rows = page_rows(script.screens[0]);
+        ASSERT_EQ(rows.size(), c.shown.size() + 1);
+        for (std::size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(rows[i].head, head(c.shown[i]));
+        EXPECT_EQ(rows.back().gloss, "..SCAN Aborted..");
+    }
+}
+
 // A scan is over before Esc can reach it; Esc at a full page stops it there.
 TEST_F(ScanMode, EscAtAFullPageStopsTheScan) {
     install(scan_dictionary());
