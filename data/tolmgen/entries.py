@@ -109,15 +109,24 @@ class Lexicon:
         """(spellings, gloss) of the lemma's most frequent sense over all parts of speech that
         has a definition, or None. Of senses used equally often, the first whose definition
         needs no cut to limit characters is taken when the first one does."""
+        chosen = self._glossed_sense(lemma, limit)
+        return chosen and chosen[0]
+
+    def _glossed_sense(self, lemma, limit):
+        """(spellings, gloss) as glossed_sense gives them, and the gloss cleaned."""
         wn = self.wordnet
         ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
                         for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
-        defined = [(count, wn.synsets[(pos, offset)]) for count, _, _, pos, offset in ranked
-                   if gl.clean(wn.synsets[(pos, offset)][1])]
+        defined = []
+        for count, _, _, pos, offset in ranked:
+            sense = wn.synsets[(pos, offset)]
+            cleaned = gl.clean(sense[1])
+            if cleaned:
+                defined.append((count, sense, cleaned))
         if not defined:
             return None
-        tied = [sense for count, sense in defined if count == defined[0][0]]
-        return next((sense for sense in tied if len(gl.clean(sense[1])) <= limit), tied[0])
+        tied = [(sense, cleaned) for count, sense, cleaned in defined if count == defined[0][0]]
+        return next((t for t in tied if len(t[1]) <= limit), tied[0])
 
     def is_adjective(self, word):
         """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use
@@ -177,13 +186,12 @@ def candidates(lexicon, gloss_limit):
             level = lexicon.level.get(lemma)
         if level is None:
             continue
-        sense = lexicon.glossed_sense(lemma, gloss_limit)
-        if sense is None:
+        chosen = lexicon._glossed_sense(lemma, gloss_limit)
+        if chosen is None:
             continue
-        spellings, text = sense
+        (spellings, _), full = chosen
         shown = next((s for s in spellings if s.lower() == lemma), lemma)
         head = lexicon.spelling(lemma, shown) if lemma in lexicon.level else shown
-        full = gl.clean(text)
         gloss = gl.cut(full, gloss_limit, lexicon.is_adjective)
         if not gloss:
             continue

@@ -53,6 +53,8 @@ REWRITES = [
 
 
 def _drop_parentheses(text):
+    if "(" not in text and ")" not in text:
+        return text
     out, depth = [], 0
     for c in text:
         if c == "(":
@@ -64,18 +66,25 @@ def _drop_parentheses(text):
     return "".join(out)
 
 
+PHRASE_CODE_CHARACTERS = re.compile("[" + re.escape("".join(REPLACED)) + "]")
+BLANKS = re.compile(r"\s+")
+BLANK_BEFORE_PUNCTUATION = re.compile(r"\s+([,.:!?])")
+
+
 def clean(text):
     """The definition of a WordNet gloss, tidied: examples, parentheses and all clauses after
     the first dropped, a leading article dropped, only printable ASCII that is no phrase code."""
     text = fold_ascii(text) or "".join(c for c in text if c.isascii())
     text = text.split('"')[0]
-    for old, new in REPLACED.items():
-        text = text.replace(old, new)
+    if PHRASE_CODE_CHARACTERS.search(text):
+        for old, new in REPLACED.items():
+            text = text.replace(old, new)
     text = _drop_parentheses(text)
     text = text.split(";")[0]
-    text = "".join(c for c in text if 32 <= ord(c) < 127)
-    text = re.sub(r"\s+", " ", text).strip()
-    text = re.sub(r"\s+([,.:!?])", r"\1", text)
+    if not text.isprintable():
+        text = "".join(c for c in text if 32 <= ord(c) < 127)
+    text = BLANKS.sub(" ", text).strip()
+    text = BLANK_BEFORE_PUNCTUATION.sub(r"\1", text)
     text = LEADING.sub("", text)
     for pattern, replacement in REWRITES:
         text = pattern.sub(replacement, text)
@@ -124,13 +133,13 @@ def cut(text, limit, adjective=lambda word: False):
     the first word fits."""
     if len(text) <= limit:
         return text
-    words = text.split(" ")
+    places = _cut_places(text, adjective)
     for room in _rooms(limit):
         # A whole definition on one line reads best; past one line, and past the limit asked
         # for, the shortest cut that reads well costs the fewest bytes.
         if limit < room <= LINE_MAX and len(text) <= room:
             return text
-        best = _best_cut(words, room, limit * 3 // 5, adjective, room > limit)
+        best = _best_cut(places, room, limit * 3 // 5, room > limit)
         if best and best[0][0]:
             return _tidy_end(best[1])
     if fits_window(text):
@@ -140,15 +149,27 @@ def cut(text, limit, adjective=lambda word: False):
     return _tidy_end(best[1])
 
 
-def _best_cut(words, room, shortest, adjective, short=False):
-    """(score, cut) of the best cut of words that fits room and the window, or None: the one
-    that reads best, then the longest, or the shortest when short is true."""
-    best = None
+# The places of the text cut last: the cuts of one gloss are tried at several widths.
+_last_places = (None, None, None)
+
+
+def _cut_places(text, adjective):
+    """(length, cut, rank) of every place a cut of text may end that reads at all and that
+    the window shows, shortest first: rank 3 at the end of a clause, 2 before a word that only
+    narrows the sense, 1 elsewhere, one less inside a relative clause, 0 after an adjective."""
+    global _last_places
+    if _last_places[0] == text and _last_places[1] == adjective:
+        return _last_places[2]
+    words = text.split(" ")
+    places = []
+    candidate = words[0]
+    relative = False
     for i in range(2, len(words)):
-        kept = words[:i]
-        candidate = " ".join(kept)
-        if len(candidate) > room:
+        candidate += " " + words[i - 1]
+        if len(candidate) > TWO_LINES:
             break
+        relative = relative or words[i - 1].lower() in RELATIVE
+        kept = words[:i]
         follower = words[i].lower()
         if _ends_badly(kept, follower) or not fits_window(candidate):
             continue
@@ -160,15 +181,27 @@ def _best_cut(words, room, shortest, adjective, short=False):
             rank = 2
         else:
             rank = 1
-        if any(w.lower() in RELATIVE for w in kept[1:]):
+        if relative:
             rank -= 1
         if adjective(kept[-1].rstrip(",:;")):
             rank = 0
-        long_enough = len(candidate.rstrip(",:;")) >= shortest
+        places.append((len(candidate), candidate, rank, len(candidate.rstrip(",:;"))))
+    _last_places = (text, adjective, places)
+    return places
+
+
+def _best_cut(places, room, shortest, short=False):
+    """(score, cut) of the best of the places that fits room, or None: the one that reads
+    best, then the longest, or the shortest when short is true."""
+    best = None
+    for length, candidate, rank, bare in places:
+        if length > room:
+            break
+        long_enough = bare >= shortest
         if short:
-            score = (rank > 0, min(rank, 2), -len(candidate))
+            score = (rank > 0, min(rank, 2), -length)
         else:
-            score = (rank > 0, rank + long_enough, len(candidate))
+            score = (rank > 0, rank + long_enough, length)
         if best is None or score > best[0]:
             best = (score, candidate)
     return best

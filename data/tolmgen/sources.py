@@ -59,8 +59,56 @@ def _lemma(text):
     return text.replace("_", " ")
 
 
+def _synset(line):
+    """(spellings, gloss) of a line of a WordNet data file."""
+    head, _, gloss = line.partition("|")
+    fields = head.split()
+    word_count = int(fields[3], 16)
+    spellings = [ADJECTIVE_MARKER.sub("", _lemma(fields[4 + 2 * i])) for i in range(word_count)]
+    return spellings, gloss.strip()
+
+
+class SynsetFiles:
+    """synsets[(pos, offset)] read from WordNet's data files when asked. A synset's offset is
+    where its line starts in its file, so the files are kept whole and read at that place; a
+    file whose lines are not where their offsets say is indexed line by line instead."""
+
+    def __init__(self):
+        self.text = {}
+        self.index = {}
+
+    def add(self, pos, text):
+        self.text[pos] = text
+
+    def __getitem__(self, key):
+        pos, offset = key
+        text = self.text[pos]
+        index = self.index.get(pos)
+        start = int(offset) if index is None else index.get(offset, -1)
+        if index is None and not text.startswith(offset + " ", start):
+            self.index[pos] = self._lines(text)
+            return self[key]
+        if start < 0:
+            raise KeyError(key)
+        end = text.find("\n", start)
+        return _synset(text[start:end if end >= 0 else len(text)])
+
+    @staticmethod
+    def _lines(text):
+        index = {}
+        start = 0
+        while start < len(text):
+            end = text.find("\n", start)
+            end = len(text) if end < 0 else end
+            if not text.startswith(" ", start):
+                index[text[start:text.find(" ", start, end)]] = start
+            start = end + 1
+        return index
+
+
 def read_wordnet(directory):
     wn = WordNet()
+    wn.synsets = SynsetFiles()
     for file_name, pos in POS_OF_FILE.items():
         with open(os.path.join(directory, "index." + file_name), encoding="latin-1") as f:
             for line in f:
@@ -74,16 +122,9 @@ def read_wordnet(directory):
                 senses = wn.senses.setdefault(lemma, [])
                 for n, offset in enumerate(offsets, start=1):
                     senses.append((pos, n, offset))
-        with open(os.path.join(directory, "data." + file_name), encoding="latin-1") as f:
-            for line in f:
-                if line.startswith(" "):
-                    continue
-                head, _, gloss = line.partition("|")
-                fields = head.split()
-                word_count = int(fields[3], 16)
-                spellings = [ADJECTIVE_MARKER.sub("", _lemma(fields[4 + 2 * i]))
-                             for i in range(word_count)]
-                wn.synsets[(pos, fields[0])] = (spellings, gloss.strip())
+        with open(os.path.join(directory, "data." + file_name), encoding="latin-1",
+                  newline="") as f:
+            wn.synsets.add(pos, f.read())
         exceptions = os.path.join(directory, file_name + ".exc")
         with open(exceptions, encoding="latin-1") as f:
             for line in f:
