@@ -2,6 +2,7 @@
 of commonness, gloss and forms, before the selection within the file's limits."""
 
 import re
+from types import MappingProxyType
 
 from . import forms as fm
 from . import gloss as gl
@@ -21,7 +22,18 @@ OWN_SENSE_SHARE = 0.2
 CONTENT_WORD_COUNT = 20
 
 
+# The regular forms and form slots of an entry whose forms have not been found: shared, and
+# read only.
+NO_REGULAR_FORMS = frozenset()
+NO_FORM_SLOTS = MappingProxyType({})
+
+
 class Entry:
+    # Fixed fields: tens of thousands of entries are held at once.
+    __slots__ = ("head", "gloss", "level", "count", "forms", "pointing", "full_gloss",
+                 "function", "hand", "regular_forms", "form_slots", "orphans", "slots", "key",
+                 "dropped")
+
     def __init__(self, head, gloss, level, count, forms=(), pointing=False):
         self.head = head
         self.gloss = gloss
@@ -32,8 +44,8 @@ class Entry:
         self.full_gloss = gloss
         self.function = False
         self.hand = False
-        self.regular_forms = set()
-        self.form_slots = {}
+        self.regular_forms = NO_REGULAR_FORMS
+        self.form_slots = NO_FORM_SLOTS
 
     def priority(self):
         """Most common first: the order of selection, and within a sound key the order of
@@ -83,17 +95,30 @@ class Lexicon:
             if pos == "a":
                 self.degrees.setdefault(form, base)
         self.level = {}
+        # (level, spelling) of the words the list spells other than in lower case or more than
+        # one way; most words have one spelling, their lower-case one, and are listed in level.
         self.spellings = {}
         for word, (level, _) in scowl.items():
             lower = word.lower()
-            if level < self.level.get(lower, 999):
+            known = self.level.get(lower)
+            if known is None:
                 self.level[lower] = level
-            self.spellings.setdefault(lower, []).append((level, word))
+                if word != lower:
+                    self.spellings[lower] = [(level, word)]
+                continue
+            if level < known:
+                self.level[lower] = level
+            if lower not in self.spellings:
+                self.spellings[lower] = [(known, lower)]
+            self.spellings[lower].append((level, word))
 
     def spelling(self, lower, preferred=None):
         """How the word list writes a word: of its most common spellings the preferred one, else
         the lower-case one, else the first."""
-        listed = sorted(self.spellings.get(lower, []))
+        listed = self.spellings.get(lower)
+        if listed is None:
+            listed = [(self.level[lower], lower)] if lower in self.level else []
+        listed = sorted(listed)
         if not listed:
             return preferred or lower
         common = [w for level, w in listed if level == listed[0][0]]
@@ -119,14 +144,14 @@ class Lexicon:
                         for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
         defined = []
         for count, _, _, pos, offset in ranked:
-            sense = wn.synsets[(pos, offset)]
-            cleaned = gl.clean(sense[1])
+            cleaned = gl.clean(wn.synsets.gloss((pos, offset)))
             if cleaned:
-                defined.append((count, sense, cleaned))
+                defined.append((count, (pos, offset), cleaned))
         if not defined:
             return None
-        tied = [(sense, cleaned) for count, sense, cleaned in defined if count == defined[0][0]]
-        return next((t for t in tied if len(t[1]) <= limit), tied[0])
+        tied = [(key, cleaned) for count, key, cleaned in defined if count == defined[0][0]]
+        key, cleaned = next((t for t in tied if len(t[1]) <= limit), tied[0])
+        return wn.synsets[key], cleaned
 
     def is_adjective(self, word):
         """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use

@@ -50,6 +50,7 @@ REWRITES = [
     (re.compile(r"^of,? relating to,? or (characteristic of|characterized by) "), "relating to "),
     (re.compile(r"^pertaining to "), "relating to "),
 ]
+REWRITTEN_OPENINGS = ("of", "in", "relating", "pertaining")
 
 
 def _drop_parentheses(text):
@@ -83,12 +84,19 @@ def clean(text):
     text = text.split(";")[0]
     if not text.isprintable():
         text = "".join(c for c in text if 32 <= ord(c) < 127)
-    text = BLANKS.sub(" ", text).strip()
-    text = BLANK_BEFORE_PUNCTUATION.sub(r"\1", text)
-    text = LEADING.sub("", text)
-    for pattern, replacement in REWRITES:
-        text = pattern.sub(replacement, text)
-    text = TRAILING.sub("", text.strip().rstrip(",:-;"))
+    # Only blanks are left of the white space: runs of them become one.
+    text = " ".join(text.split())
+    if " ," in text or " ." in text or " :" in text or " !" in text or " ?" in text:
+        text = BLANK_BEFORE_PUNCTUATION.sub(r"\1", text)
+    # Each pattern is tried only where the words it starts with are there.
+    if text[:1] in "aAtT":
+        text = LEADING.sub("", text)
+    if text.startswith(REWRITTEN_OPENINGS):
+        for pattern, replacement in REWRITES:
+            text = pattern.sub(replacement, text)
+    text = text.strip().rstrip(",:-;")
+    if "e.g" in text or "i.e" in text or "etc" in text or "esp" in text:
+        text = TRAILING.sub("", text)
     return text.strip().rstrip(",:-;").strip()
 
 

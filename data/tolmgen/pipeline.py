@@ -135,6 +135,8 @@ class Generator:
                                   sources.read_wordnet(o.wordnet),
                                   sources.read_closed_class(o.closed_class), additions)
         entries = en.candidates(self.lexicon, o.gloss_length)
+        # WordNet's glosses are read only for the candidates: their files are let go.
+        self.lexicon.wordnet.synsets = sources.Synsets()
         en.add_forms(self.lexicon, entries)
         en.vet(self.lexicon, entries, sources.read_misspellings(o.misspellings), o.base_level)
         kept = {id(e) for e in tidy(self.tolmdb, list(entries.values()))}
