@@ -157,52 +157,72 @@ def cut(text, limit, adjective=lambda word: False):
     return _tidy_end(best[1])
 
 
+class _CutPlaces:
+    """(length, cut, rank, length without a closing comma) of every place a cut of a text may
+    end that reads at all and that the window shows, shortest first, found only as far as a
+    width asks: rank 3 at the end of a clause, 2 before a word that only narrows the sense, 1
+    elsewhere, one less inside a relative clause, 0 after an adjective."""
+
+    __slots__ = ("text", "adjective", "words", "places", "i", "candidate", "relative")
+
+    def __init__(self, text, adjective):
+        self.text = text
+        self.adjective = adjective
+        self.words = text.split(" ")
+        self.places = []
+        self.i = 2
+        self.candidate = self.words[0]
+        self.relative = False
+
+    def upto(self, room):
+        """The places as far as room, and perhaps a few further."""
+        words = self.words
+        while self.i < len(words) and len(self.candidate) <= room:
+            i = self.i
+            self.i += 1
+            self.candidate += " " + words[i - 1]
+            candidate = self.candidate
+            if len(candidate) > TWO_LINES:
+                self.i = len(words)
+                break
+            self.relative = self.relative or words[i - 1].lower() in RELATIVE
+            kept = words[:i]
+            follower = words[i].lower()
+            if _ends_badly(kept, follower) or not fits_window(candidate):
+                continue
+            if kept[-1][-1] in ",:" or follower in ("-", "--"):
+                rank = 3
+            elif follower in RELATIVE:
+                rank = 3
+            elif follower in CUT_BEFORE or _participle(follower):
+                rank = 2
+            else:
+                rank = 1
+            if self.relative:
+                rank -= 1
+            if self.adjective(kept[-1].rstrip(",:;")):
+                rank = 0
+            self.places.append((len(candidate), candidate, rank,
+                                len(candidate.rstrip(",:;"))))
+        return self.places
+
+
 # The places of the text cut last: the cuts of one gloss are tried at several widths.
-_last_places = (None, None, None)
+_last_places = None
 
 
 def _cut_places(text, adjective):
-    """(length, cut, rank) of every place a cut of text may end that reads at all and that
-    the window shows, shortest first: rank 3 at the end of a clause, 2 before a word that only
-    narrows the sense, 1 elsewhere, one less inside a relative clause, 0 after an adjective."""
     global _last_places
-    if _last_places[0] == text and _last_places[1] == adjective:
-        return _last_places[2]
-    words = text.split(" ")
-    places = []
-    candidate = words[0]
-    relative = False
-    for i in range(2, len(words)):
-        candidate += " " + words[i - 1]
-        if len(candidate) > TWO_LINES:
-            break
-        relative = relative or words[i - 1].lower() in RELATIVE
-        kept = words[:i]
-        follower = words[i].lower()
-        if _ends_badly(kept, follower) or not fits_window(candidate):
-            continue
-        if kept[-1][-1] in ",:" or follower in ("-", "--"):
-            rank = 3
-        elif follower in RELATIVE:
-            rank = 3
-        elif follower in CUT_BEFORE or _participle(follower):
-            rank = 2
-        else:
-            rank = 1
-        if relative:
-            rank -= 1
-        if adjective(kept[-1].rstrip(",:;")):
-            rank = 0
-        places.append((len(candidate), candidate, rank, len(candidate.rstrip(",:;"))))
-    _last_places = (text, adjective, places)
-    return places
+    if _last_places is None or _last_places.text != text or _last_places.adjective != adjective:
+        _last_places = _CutPlaces(text, adjective)
+    return _last_places
 
 
 def _best_cut(places, room, shortest, short=False):
-    """(score, cut) of the best of the places that fits room, or None: the one that reads
-    best, then the longest, or the shortest when short is true."""
+    """(score, cut) of the best of the places (a _CutPlaces) that fits room, or None: the one
+    that reads best, then the longest, or the shortest when short is true."""
     best = None
-    for length, candidate, rank, bare in places:
+    for length, candidate, rank, bare in places.upto(room):
         if length > room:
             break
         long_enough = bare >= shortest
