@@ -343,8 +343,9 @@ def add_forms(lexicon, entries):
             found[lower] = [f for f in found[lower] if entry.head.islower()
                             or lexicon.spelling(f.text)[:1].isupper()]
             entry.forms = [lexicon.spelling(f.text) for f in found[lower]]
-            entry.regular_forms = {f.text for f in found[lower] if f.regular}
-            entry.form_slots = {f.text: f.slot for f in found[lower]}
+            entry.regular_forms = (frozenset(f.text for f in found[lower] if f.regular)
+                                   or NO_REGULAR_FORMS)
+            entry.form_slots = {f.text: f.slot for f in found[lower]} or NO_FORM_SLOTS
         elif " " in lower or "-" in lower:
             entry.forms = _phrase_plurals(lexicon, lower, found)
     _merge_regular_heads(entries)
