@@ -140,8 +140,13 @@ class Lexicon:
     def _glossed_sense(self, lemma, limit):
         """(spellings, gloss) as glossed_sense gives them, and the gloss cleaned."""
         wn = self.wordnet
-        ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
-                        for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
+        senses = wn.senses[lemma]
+        if len(senses) == 1:
+            pos, n, offset = senses[0]
+            ranked = [(-wn.counts.get((lemma, pos, n), 0), n, 0, pos, offset)]
+        else:
+            ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
+                            for order, (pos, n, offset) in enumerate(senses))
         defined = []
         for count, _, _, pos, offset in ranked:
             cleaned = gl.clean(wn.synsets.gloss((pos, offset)))
@@ -191,8 +196,11 @@ class Lexicon:
         return None
 
 
+PHRASE_PARTS = re.compile(r"[ -]")
+
+
 def _phrase_level(lexicon, lemma):
-    parts = re.split(r"[ -]", lemma)
+    parts = PHRASE_PARTS.split(lemma)
     if not all(p in lexicon.level for p in parts):
         return None
     if lexicon.wordnet.lemma_count(lemma) < PHRASE_COMMON_COUNT:
@@ -222,7 +230,10 @@ def candidates(lexicon, gloss_limit):
             continue
         entries[lemma] = Entry(head, gloss, level, wn.lemma_count(lemma))
         entries[lemma].full_gloss = full
+    labels = lexicon.closed.labels
     for lower, level in lexicon.level.items():
+        if lower not in labels:
+            continue
         if lower in entries or lower in lexicon.additions or lower in lexicon.hand_forms:
             continue
         label = lexicon.function_label(lower)
@@ -252,7 +263,11 @@ def longer_glosses(entry, adjective=lambda word: False):
     full = entry.full_gloss
     if len(full) <= len(entry.gloss):
         return []
-    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.TWO_LINES]
+    ends = []
+    end = full.find(" ", len(entry.gloss) + 1)
+    while 0 <= end <= gl.TWO_LINES:
+        ends.append(end)
+        end = full.find(" ", end + 1)
     if gl.fits_window(full):
         ends.append(len(full))
     longer = [full if end == len(full) else gl.cut(full, end, adjective)

@@ -113,14 +113,15 @@ def _participle(word):
             and not word.endswith("thing"))
 
 
-def _ends_badly(words, follower):
-    """True when a gloss cut after words, before follower, would end on a word that needs what
-    follows: a function word, a possessive, a participle that wants its complement, or an
-    adverb that qualifies the next word ("easily" in "easily deceived")."""
-    last = words[-1].lower().rstrip(",:;")
-    if last in DANGLING or last.endswith("'s") or (_participle(last) and len(words) > 1):
+def _ends_badly(last_word, follower):
+    """True when a gloss cut after last_word (not its first word), before follower, would end
+    on a word that needs what follows: a function word, a possessive, a participle that wants
+    its complement, or an adverb that qualifies the next word ("easily" in "easily
+    deceived")."""
+    last = last_word.lower().rstrip(",:;")
+    if last in DANGLING or last.endswith("'s") or _participle(last):
         return True
-    qualifies = last.endswith("ly") and len(last) >= 4 and words[-1][-1] not in ",:;"
+    qualifies = last.endswith("ly") and len(last) >= 4 and last_word[-1] not in ",:;"
     return qualifies and follower not in CUT_BEFORE and follower not in RELATIVE
 
 
@@ -185,12 +186,13 @@ class _CutPlaces:
             if len(candidate) > TWO_LINES:
                 self.i = len(words)
                 break
-            self.relative = self.relative or words[i - 1].lower() in RELATIVE
-            kept = words[:i]
+            last = words[i - 1]
+            self.relative = self.relative or last.lower() in RELATIVE
             follower = words[i].lower()
-            if _ends_badly(kept, follower) or not fits_window(candidate):
+            if (_ends_badly(last, follower)
+                    or (len(candidate) > LINE_MAX and not fits_window(candidate))):
                 continue
-            if kept[-1][-1] in ",:" or follower in ("-", "--"):
+            if last[-1] in ",:" or follower in ("-", "--"):
                 rank = 3
             elif follower in RELATIVE:
                 rank = 3
@@ -200,7 +202,7 @@ class _CutPlaces:
                 rank = 1
             if self.relative:
                 rank -= 1
-            if self.adjective(kept[-1].rstrip(",:;")):
+            if self.adjective(last.rstrip(",:;")):
                 rank = 0
             self.places.append((len(candidate), candidate, rank,
                                 len(candidate.rstrip(",:;"))))
