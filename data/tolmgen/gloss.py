@@ -68,7 +68,6 @@ def _drop_parentheses(text):
 
 
 PHRASE_CODE_CHARACTERS = re.compile("[" + re.escape("".join(REPLACED)) + "]")
-BLANKS = re.compile(r"\s+")
 BLANK_BEFORE_PUNCTUATION = re.compile(r"\s+([,.:!?])")
 
 
