@@ -2,6 +2,7 @@
 of commonness, gloss and forms, before the selection within the file's limits."""
 
 import re
+from types import MappingProxyType
 
 from . import forms as fm
 from . import gloss as gl
@@ -21,7 +22,18 @@ OWN_SENSE_SHARE = 0.2
 CONTENT_WORD_COUNT = 20
 
 
+# The regular forms and form slots of an entry whose forms have not been found: shared, and
+# read only.
+NO_REGULAR_FORMS = frozenset()
+NO_FORM_SLOTS = MappingProxyType({})
+
+
 class Entry:
+    # Fixed fields: tens of thousands of entries are held at once.
+    __slots__ = ("head", "gloss", "level", "count", "forms", "pointing", "full_gloss",
+                 "function", "hand", "regular_forms", "form_slots", "orphans", "slots", "key",
+                 "dropped")
+
     def __init__(self, head, gloss, level, count, forms=(), pointing=False):
         self.head = head
         self.gloss = gloss
@@ -32,8 +44,8 @@ class Entry:
         self.full_gloss = gloss
         self.function = False
         self.hand = False
-        self.regular_forms = set()
-        self.form_slots = {}
+        self.regular_forms = NO_REGULAR_FORMS
+        self.form_slots = NO_FORM_SLOTS
 
     def priority(self):
         """Most common first: the order of selection, and within a sound key the order of
@@ -83,17 +95,30 @@ class Lexicon:
             if pos == "a":
                 self.degrees.setdefault(form, base)
         self.level = {}
+        # (level, spelling) of the words the list spells other than in lower case or more than
+        # one way; most words have one spelling, their lower-case one, and are listed in level.
         self.spellings = {}
         for word, (level, _) in scowl.items():
             lower = word.lower()
-            if level < self.level.get(lower, 999):
+            known = self.level.get(lower)
+            if known is None:
                 self.level[lower] = level
-            self.spellings.setdefault(lower, []).append((level, word))
+                if word != lower:
+                    self.spellings[lower] = [(level, word)]
+                continue
+            if level < known:
+                self.level[lower] = level
+            if lower not in self.spellings:
+                self.spellings[lower] = [(known, lower)]
+            self.spellings[lower].append((level, word))
 
     def spelling(self, lower, preferred=None):
         """How the word list writes a word: of its most common spellings the preferred one, else
         the lower-case one, else the first."""
-        listed = sorted(self.spellings.get(lower, []))
+        listed = self.spellings.get(lower)
+        if listed is None:
+            listed = [(self.level[lower], lower)] if lower in self.level else []
+        listed = sorted(listed)
         if not listed:
             return preferred or lower
         common = [w for level, w in listed if level == listed[0][0]]
@@ -109,15 +134,29 @@ class Lexicon:
         """(spellings, gloss) of the lemma's most frequent sense over all parts of speech that
         has a definition, or None. Of senses used equally often, the first whose definition
         needs no cut to limit characters is taken when the first one does."""
+        chosen = self._glossed_sense(lemma, limit)
+        return chosen and chosen[0]
+
+    def _glossed_sense(self, lemma, limit):
+        """(spellings, gloss) as glossed_sense gives them, and the gloss cleaned."""
         wn = self.wordnet
-        ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
-                        for order, (pos, n, offset) in enumerate(wn.senses[lemma]))
-        defined = [(count, wn.synsets[(pos, offset)]) for count, _, _, pos, offset in ranked
-                   if gl.clean(wn.synsets[(pos, offset)][1])]
+        senses = wn.senses[lemma]
+        if len(senses) == 1:
+            pos, n, offset = senses[0]
+            ranked = [(-wn.counts.get((lemma, pos, n), 0), n, 0, pos, offset)]
+        else:
+            ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
+                            for order, (pos, n, offset) in enumerate(senses))
+        defined = []
+        for count, _, _, pos, offset in ranked:
+            cleaned = gl.clean(wn.synsets.gloss((pos, offset)))
+            if cleaned:
+                defined.append((count, (pos, offset), cleaned))
         if not defined:
             return None
-        tied = [sense for count, sense in defined if count == defined[0][0]]
-        return next((sense for sense in tied if len(gl.clean(sense[1])) <= limit), tied[0])
+        tied = [(key, cleaned) for count, key, cleaned in defined if count == defined[0][0]]
+        key, cleaned = next((t for t in tied if len(t[1]) <= limit), tied[0])
+        return wn.synsets[key], cleaned
 
     def is_adjective(self, word):
         """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use
@@ -157,8 +196,11 @@ class Lexicon:
         return None
 
 
+PHRASE_PARTS = re.compile(r"[ -]")
+
+
 def _phrase_level(lexicon, lemma):
-    parts = re.split(r"[ -]", lemma)
+    parts = PHRASE_PARTS.split(lemma)
     if not all(p in lexicon.level for p in parts):
         return None
     if lexicon.wordnet.lemma_count(lemma) < PHRASE_COMMON_COUNT:
@@ -177,19 +219,21 @@ def candidates(lexicon, gloss_limit):
             level = lexicon.level.get(lemma)
         if level is None:
             continue
-        sense = lexicon.glossed_sense(lemma, gloss_limit)
-        if sense is None:
+        chosen = lexicon._glossed_sense(lemma, gloss_limit)
+        if chosen is None:
             continue
-        spellings, text = sense
+        (spellings, _), full = chosen
         shown = next((s for s in spellings if s.lower() == lemma), lemma)
         head = lexicon.spelling(lemma, shown) if lemma in lexicon.level else shown
-        full = gl.clean(text)
         gloss = gl.cut(full, gloss_limit, lexicon.is_adjective)
         if not gloss:
             continue
         entries[lemma] = Entry(head, gloss, level, wn.lemma_count(lemma))
         entries[lemma].full_gloss = full
+    labels = lexicon.closed.labels
     for lower, level in lexicon.level.items():
+        if lower not in labels:
+            continue
         if lower in entries or lower in lexicon.additions or lower in lexicon.hand_forms:
             continue
         label = lexicon.function_label(lower)
@@ -219,7 +263,11 @@ def longer_glosses(entry, adjective=lambda word: False):
     full = entry.full_gloss
     if len(full) <= len(entry.gloss):
         return []
-    ends = [i for i, c in enumerate(full) if c == " " and len(entry.gloss) < i <= gl.TWO_LINES]
+    ends = []
+    end = full.find(" ", len(entry.gloss) + 1)
+    while 0 <= end <= gl.TWO_LINES:
+        ends.append(end)
+        end = full.find(" ", end + 1)
     if gl.fits_window(full):
         ends.append(len(full))
     longer = [full if end == len(full) else gl.cut(full, end, adjective)
@@ -310,8 +358,9 @@ def add_forms(lexicon, entries):
             found[lower] = [f for f in found[lower] if entry.head.islower()
                             or lexicon.spelling(f.text)[:1].isupper()]
             entry.forms = [lexicon.spelling(f.text) for f in found[lower]]
-            entry.regular_forms = {f.text for f in found[lower] if f.regular}
-            entry.form_slots = {f.text: f.slot for f in found[lower]}
+            entry.regular_forms = (frozenset(f.text for f in found[lower] if f.regular)
+                                   or NO_REGULAR_FORMS)
+            entry.form_slots = {f.text: f.slot for f in found[lower]} or NO_FORM_SLOTS
         elif " " in lower or "-" in lower:
             entry.forms = _phrase_plurals(lexicon, lower, found)
     _merge_regular_heads(entries)

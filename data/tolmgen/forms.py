@@ -118,6 +118,8 @@ def _vowel_change(first, second):
 
 
 class Form:
+    __slots__ = ("text", "slot", "regular", "rule")
+
     def __init__(self, text, slot, regular, rule="plain"):
         self.text = text
         self.slot = slot

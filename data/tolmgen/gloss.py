@@ -50,9 +50,12 @@ REWRITES = [
     (re.compile(r"^of,? relating to,? or (characteristic of|characterized by) "), "relating to "),
     (re.compile(r"^pertaining to "), "relating to "),
 ]
+REWRITTEN_OPENINGS = ("of", "in", "relating", "pertaining")
 
 
 def _drop_parentheses(text):
+    if "(" not in text and ")" not in text:
+        return text
     out, depth = [], 0
     for c in text:
         if c == "(":
@@ -64,22 +67,35 @@ def _drop_parentheses(text):
     return "".join(out)
 
 
+PHRASE_CODE_CHARACTERS = re.compile("[" + re.escape("".join(REPLACED)) + "]")
+BLANK_BEFORE_PUNCTUATION = re.compile(r"\s+([,.:!?])")
+
+
 def clean(text):
     """The definition of a WordNet gloss, tidied: examples, parentheses and all clauses after
     the first dropped, a leading article dropped, only printable ASCII that is no phrase code."""
     text = fold_ascii(text) or "".join(c for c in text if c.isascii())
     text = text.split('"')[0]
-    for old, new in REPLACED.items():
-        text = text.replace(old, new)
+    if PHRASE_CODE_CHARACTERS.search(text):
+        for old, new in REPLACED.items():
+            text = text.replace(old, new)
     text = _drop_parentheses(text)
     text = text.split(";")[0]
-    text = "".join(c for c in text if 32 <= ord(c) < 127)
-    text = re.sub(r"\s+", " ", text).strip()
-    text = re.sub(r"\s+([,.:!?])", r"\1", text)
-    text = LEADING.sub("", text)
-    for pattern, replacement in REWRITES:
-        text = pattern.sub(replacement, text)
-    text = TRAILING.sub("", text.strip().rstrip(",:-;"))
+    if not text.isprintable():
+        text = "".join(c for c in text if 32 <= ord(c) < 127)
+    # Only blanks are left of the white space: runs of them become one.
+    text = " ".join(text.split())
+    if " ," in text or " ." in text or " :" in text or " !" in text or " ?" in text:
+        text = BLANK_BEFORE_PUNCTUATION.sub(r"\1", text)
+    # Each pattern is tried only where the words it starts with are there.
+    if text[:1] in "aAtT":
+        text = LEADING.sub("", text)
+    if text.startswith(REWRITTEN_OPENINGS):
+        for pattern, replacement in REWRITES:
+            text = pattern.sub(replacement, text)
+    text = text.strip().rstrip(",:-;")
+    if "e.g" in text or "i.e" in text or "etc" in text or "esp" in text:
+        text = TRAILING.sub("", text)
     return text.strip().rstrip(",:-;").strip()
 
 
@@ -96,14 +112,15 @@ def _participle(word):
             and not word.endswith("thing"))
 
 
-def _ends_badly(words, follower):
-    """True when a gloss cut after words, before follower, would end on a word that needs what
-    follows: a function word, a possessive, a participle that wants its complement, or an
-    adverb that qualifies the next word ("easily" in "easily deceived")."""
-    last = words[-1].lower().rstrip(",:;")
-    if last in DANGLING or last.endswith("'s") or (_participle(last) and len(words) > 1):
+def _ends_badly(last_word, follower):
+    """True when a gloss cut after last_word (not its first word), before follower, would end
+    on a word that needs what follows: a function word, a possessive, a participle that wants
+    its complement, or an adverb that qualifies the next word ("easily" in "easily
+    deceived")."""
+    last = last_word.lower().rstrip(",:;")
+    if last in DANGLING or last.endswith("'s") or _participle(last):
         return True
-    qualifies = last.endswith("ly") and len(last) >= 4 and words[-1][-1] not in ",:;"
+    qualifies = last.endswith("ly") and len(last) >= 4 and last_word[-1] not in ",:;"
     return qualifies and follower not in CUT_BEFORE and follower not in RELATIVE
 
 
@@ -124,13 +141,13 @@ def cut(text, limit, adjective=lambda word: False):
     the first word fits."""
     if len(text) <= limit:
         return text
-    words = text.split(" ")
+    places = _cut_places(text, adjective)
     for room in _rooms(limit):
         # A whole definition on one line reads best; past one line, and past the limit asked
         # for, the shortest cut that reads well costs the fewest bytes.
         if limit < room <= LINE_MAX and len(text) <= room:
             return text
-        best = _best_cut(words, room, limit * 3 // 5, adjective, room > limit)
+        best = _best_cut(places, room, limit * 3 // 5, room > limit)
         if best and best[0][0]:
             return _tidy_end(best[1])
     if fits_window(text):
@@ -140,35 +157,80 @@ def cut(text, limit, adjective=lambda word: False):
     return _tidy_end(best[1])
 
 
-def _best_cut(words, room, shortest, adjective, short=False):
-    """(score, cut) of the best cut of words that fits room and the window, or None: the one
+class _CutPlaces:
+    """(length, cut, rank, length without a closing comma) of every place a cut of a text may
+    end that reads at all and that the window shows, shortest first, found only as far as a
+    width asks: rank 3 at the end of a clause, 2 before a word that only narrows the sense, 1
+    elsewhere, one less inside a relative clause, 0 after an adjective."""
+
+    __slots__ = ("text", "adjective", "words", "places", "i", "candidate", "relative")
+
+    def __init__(self, text, adjective):
+        self.text = text
+        self.adjective = adjective
+        self.words = text.split(" ")
+        self.places = []
+        self.i = 2
+        self.candidate = self.words[0]
+        self.relative = False
+
+    def upto(self, room):
+        """The places as far as room, and perhaps a few further."""
+        words = self.words
+        while self.i < len(words) and len(self.candidate) <= room:
+            i = self.i
+            self.i += 1
+            self.candidate += " " + words[i - 1]
+            candidate = self.candidate
+            if len(candidate) > TWO_LINES:
+                self.i = len(words)
+                break
+            last = words[i - 1]
+            self.relative = self.relative or last.lower() in RELATIVE
+            follower = words[i].lower()
+            if (_ends_badly(last, follower)
+                    or (len(candidate) > LINE_MAX and not fits_window(candidate))):
+                continue
+            if last[-1] in ",:" or follower in ("-", "--"):
+                rank = 3
+            elif follower in RELATIVE:
+                rank = 3
+            elif follower in CUT_BEFORE or _participle(follower):
+                rank = 2
+            else:
+                rank = 1
+            if self.relative:
+                rank -= 1
+            if self.adjective(last.rstrip(",:;")):
+                rank = 0
+            self.places.append((len(candidate), candidate, rank,
+                                len(candidate.rstrip(",:;"))))
+        return self.places
+
+
+# The places of the text cut last: the cuts of one gloss are tried at several widths.
+_last_places = None
+
+
+def _cut_places(text, adjective):
+    global _last_places
+    if _last_places is None or _last_places.text != text or _last_places.adjective != adjective:
+        _last_places = _CutPlaces(text, adjective)
+    return _last_places
+
+
+def _best_cut(places, room, shortest, short=False):
+    """(score, cut) of the best of the places (a _CutPlaces) that fits room, or None: the one
     that reads best, then the longest, or the shortest when short is true."""
     best = None
-    for i in range(2, len(words)):
-        kept = words[:i]
-        candidate = " ".join(kept)
-        if len(candidate) > room:
+    for length, candidate, rank, bare in places.upto(room):
+        if length > room:
             break
-        follower = words[i].lower()
-        if _ends_badly(kept, follower) or not fits_window(candidate):
-            continue
-        if kept[-1][-1] in ",:" or follower in ("-", "--"):
-            rank = 3
-        elif follower in RELATIVE:
-            rank = 3
-        elif follower in CUT_BEFORE or _participle(follower):
-            rank = 2
-        else:
-            rank = 1
-        if any(w.lower() in RELATIVE for w in kept[1:]):
-            rank -= 1
-        if adjective(kept[-1].rstrip(",:;")):
-            rank = 0
-        long_enough = len(candidate.rstrip(",:;")) >= shortest
+        long_enough = bare >= shortest
         if short:
-            score = (rank > 0, min(rank, 2), -len(candidate))
+            score = (rank > 0, min(rank, 2), -length)
         else:
-            score = (rank > 0, rank + long_enough, len(candidate))
+            score = (rank > 0, rank + long_enough, length)
         if best is None or score > best[0]:
             best = (score, candidate)
     return best

@@ -27,12 +27,14 @@ def tidy(tolmdb_path, entries):
     form of its head (came under come, whose "com" is one code byte) is kept aside as an orphan,
     to get an entry of its own. Returns the entries that can be stored, each once."""
     entries = list({id(e): e for e in entries}.values())
-    head_capitals = []
     for e in entries:
         e.forms = [f for f in e.forms if is_word(f) and f.lower() != e.head.lower()]
-    records = tolmdb.plan(tolmdb_path, _planned(entries))
+    # (reason, capitals) of every entry: the records' other fields are used as they come.
+    judged_entries = []
+    head_capitals = []
     changed = []
-    for i, (e, record) in enumerate(zip(entries, records)):
+    for i, (record, e) in enumerate(zip(tolmdb.plan_each(tolmdb_path, _planned(entries)),
+                                        entries)):
         judged = list(zip(e.forms, record["forms"]))
         written = [f for f, j in judged if not j["reason"]]
         if written != e.forms:
@@ -40,20 +42,21 @@ def tidy(tolmdb_path, entries):
         e.forms = written
         e.orphans = [f for f, j in judged if j["reason"]]
         head_capitals.append({f for f, j in judged if j["capitals"]})
+        judged_entries.append((record["reason"], record["capitals"]))
     # Only the entries that lost forms are asked again.
     asked = _planned([entries[i] for i in changed])
-    for i, record in zip(changed, tolmdb.plan(tolmdb_path, asked)):
-        records[i] = record
+    for record, i in zip(tolmdb.plan_each(tolmdb_path, asked), changed):
+        judged_entries[i] = (record["reason"], record["capitals"])
     recapitalised = []
-    for e, record, same_class in zip(entries, records, head_capitals):
-        if record["capitals"] is None:
+    for e, (_, capitals), same_class in zip(entries, judged_entries, head_capitals):
+        if capitals is None:
             # No class gives every capital: the forms are kept that the head word's own class
             # gives and that are not capitalised inside the word (CDs under CD).
             e.forms = [f for f in e.forms if (f == f.lower() or f[0].isupper())
                        and f in same_class]
             recapitalised.append(e)
-    refused = {id(e) for e, r in zip(entries, records) if r["reason"]}
-    for e, record in zip(recapitalised, tolmdb.plan(tolmdb_path, _planned(recapitalised))):
+    refused = {id(e) for e, (reason, _) in zip(entries, judged_entries) if reason}
+    for record, e in zip(tolmdb.plan_each(tolmdb_path, _planned(recapitalised)), recapitalised):
         if record["reason"]:
             refused.add(id(e))
         else:
@@ -68,7 +71,9 @@ def _planned(entries):
 def size(tolmdb_path, ranked, adjective=lambda word: False):
     """Gives every entry its slots, with the suffix table they all make, after spending the
     spare bytes of its slots on a longer gloss."""
-    records = tolmdb.plan(tolmdb_path, _planned(ranked))
+    # (room, slots) of every entry: its stored gloss's bytes and those its slots spare.
+    rooms = [(r["gloss_bytes"] + r["spare"], r["slots"])
+             for r in tolmdb.plan_each(tolmdb_path, _planned(ranked))]
     longer = [en.longer_glosses(e, adjective) for e in ranked]
     # The stored size of a gloss of one line does not depend on its entry: each is asked once,
     # under a head word that can be stored, without forms. How a gloss of two lines is stored
@@ -81,13 +86,13 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
             else:
                 probes.setdefault((g, None), (e.head, g, []))
     stored = {}
-    for probe, r in zip(probes, tolmdb.plan(tolmdb_path, list(probes.values()))):
+    for r, probe in zip(tolmdb.plan_each(tolmdb_path, list(probes.values())), probes):
         if not r["reason"]:
             stored[probe] = r["slots"] if probe[1] else r["gloss_bytes"]
-    for e, r, glosses in zip(ranked, records, longer):
-        room = r["gloss_bytes"] + r["spare"]
+    del probes
+    for e, (room, slots), glosses in zip(ranked, rooms, longer):
 
-        def fits(g, head=e.head, room=room, slots=r["slots"]):
+        def fits(g, head=e.head, room=room, slots=slots):
             if len(g) > gl.LINE_MAX:
                 return stored.get((g, head), slots + 1) <= slots
             return stored.get((g, None), room + 1) <= room
@@ -95,7 +100,7 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
         en.stretch_gloss(e, glosses, fits)
     # A gloss that is stored no longer keeps the entry in its slots, and one stored shorter (a
     # phrase it completes) may free one: the slots are asked again of the glosses chosen.
-    for e, r in zip(ranked, tolmdb.plan(tolmdb_path, _planned(ranked))):
+    for r, e in zip(tolmdb.plan_each(tolmdb_path, _planned(ranked)), ranked):
         e.slots = r["slots"]
 
 
@@ -130,6 +135,8 @@ class Generator:
                                   sources.read_wordnet(o.wordnet),
                                   sources.read_closed_class(o.closed_class), additions)
         entries = en.candidates(self.lexicon, o.gloss_length)
+        # WordNet's glosses are read only for the candidates: their files are let go.
+        self.lexicon.wordnet.synsets = sources.Synsets()
         en.add_forms(self.lexicon, entries)
         en.vet(self.lexicon, entries, sources.read_misspellings(o.misspellings), o.base_level)
         kept = {id(e) for e in tidy(self.tolmdb, list(entries.values()))}
@@ -170,16 +177,17 @@ class Generator:
             for w in [e.head] + e.forms:
                 words.append(typed(w))
                 owners.append(e)
-        results = tolmdb.look_up(self.tolmdb, directory, words)
-        if len(results) != len(words):
-            raise RuntimeError("tolmdb lookup answered %d of %d words"
-                               % (len(results), len(words)))
         failed = []
-        for word, owner, r in zip(words, owners, results):
+        answered = 0
+        for r, word, owner in zip(tolmdb.look_up_each(self.tolmdb, directory, words), words,
+                                  owners):
+            answered += 1
             wanted = "Close" if word.startswith(("kom", "kon")) else "Exact"
             shown = [typed(f) for f in r.get("forms", [])]
             if r["match"] != wanted or typed(r.get("chosen", "")) != word or word not in shown:
                 failed.append((owner, word))
+        if answered != len(words):
+            raise RuntimeError("tolmdb lookup answered %d of %d words" % (answered, len(words)))
         return failed
 
     def repair(self, chosen, failed):

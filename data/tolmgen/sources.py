@@ -44,7 +44,7 @@ class WordNet:
 
     def __init__(self):
         self.senses = {}
-        self.synsets = {}
+        self.synsets = Synsets()
         self.counts = {}
         self.exceptions = []
 
@@ -59,8 +59,79 @@ def _lemma(text):
     return text.replace("_", " ")
 
 
+def _synset(line):
+    """(spellings, gloss) of a line of a WordNet data file."""
+    head, _, gloss = line.partition("|")
+    fields = head.split()
+    word_count = int(fields[3], 16)
+    spellings = [ADJECTIVE_MARKER.sub("", fields[4 + 2 * i].replace("_", " "))
+                 for i in range(word_count)]
+    return spellings, gloss.strip()
+
+
+class Synsets:
+    """synsets[(pos, offset)] is (spellings, gloss): those given, and those of WordNet's data
+    files, read when asked. A synset's offset is where its line starts in its file, so the
+    files are kept whole and read at that place; a file whose lines are not where their
+    offsets say is indexed line by line instead."""
+
+    def __init__(self):
+        self.given = {}
+        self.text = {}
+        self.index = {}
+
+    def add_file(self, pos, text):
+        self.text[pos] = text
+
+    def __setitem__(self, key, synset):
+        self.given[key] = synset
+
+    def __len__(self):
+        return len(self.given)
+
+    def __getitem__(self, key):
+        if key in self.given:
+            return self.given[key]
+        return _synset(self._line(key))
+
+    def gloss(self, key):
+        """The gloss of a synset, its spellings left unread."""
+        if key in self.given:
+            return self.given[key][1]
+        return self._line(key).partition("|")[2].strip()
+
+    def _line(self, key):
+        pos, offset = key
+        text = self.text.get(pos)
+        if text is None:
+            raise KeyError(key)
+        index = self.index.get(pos)
+        start = int(offset) if index is None else index.get(offset, -1)
+        if index is None and not text.startswith(offset + " ", start):
+            self.index[pos] = self._lines(text)
+            return self._line(key)
+        if start < 0:
+            raise KeyError(key)
+        end = text.find("\n", start)
+        return text[start:end if end >= 0 else len(text)]
+
+    @staticmethod
+    def _lines(text):
+        index = {}
+        start = 0
+        while start < len(text):
+            end = text.find("\n", start)
+            end = len(text) if end < 0 else end
+            if not text.startswith(" ", start):
+                index[text[start:text.find(" ", start, end)]] = start
+            start = end + 1
+        return index
+
+
 def read_wordnet(directory):
     wn = WordNet()
+    # One string for every offset, whichever lemmas share its synset.
+    shared = {}
     for file_name, pos in POS_OF_FILE.items():
         with open(os.path.join(directory, "index." + file_name), encoding="latin-1") as f:
             for line in f:
@@ -73,17 +144,10 @@ def read_wordnet(directory):
                 offsets = fields[6 + pointer_count:6 + pointer_count + sense_count]
                 senses = wn.senses.setdefault(lemma, [])
                 for n, offset in enumerate(offsets, start=1):
-                    senses.append((pos, n, offset))
-        with open(os.path.join(directory, "data." + file_name), encoding="latin-1") as f:
-            for line in f:
-                if line.startswith(" "):
-                    continue
-                head, _, gloss = line.partition("|")
-                fields = head.split()
-                word_count = int(fields[3], 16)
-                spellings = [ADJECTIVE_MARKER.sub("", _lemma(fields[4 + 2 * i]))
-                             for i in range(word_count)]
-                wn.synsets[(pos, fields[0])] = (spellings, gloss.strip())
+                    senses.append((pos, n, shared.setdefault(offset, offset)))
+        with open(os.path.join(directory, "data." + file_name), encoding="latin-1",
+                  newline="") as f:
+            wn.synsets.add_file(pos, f.read())
         exceptions = os.path.join(directory, file_name + ".exc")
         with open(exceptions, encoding="latin-1") as f:
             for line in f:
@@ -96,6 +160,7 @@ def read_wordnet(directory):
             lemma, _, rest = key.partition("%")
             pos = POS_OF_SENSE_TYPE[rest[0]]
             wn.counts[(_lemma(lemma), pos, int(number))] = int(count)
+    wn.senses = {lemma: tuple(senses) for lemma, senses in wn.senses.items()}
     return wn
 
 

@@ -4,6 +4,7 @@ compiling, look-ups and figures."""
 import json
 import re
 import subprocess
+import tempfile
 
 REFUSED_LINE = re.compile(r"^.*:(\d+): (?:refused|skipped): (.*)$")
 
@@ -13,12 +14,36 @@ def _run(tolmdb, arguments, text=None):
                           check=False)
 
 
+# Decodes one JSON record a line without json.loads' checks around it.
+_scan = json.scanner.make_scanner(json.JSONDecoder())
+
+
+def _records(tolmdb, arguments, text, what, expected=None):
+    """Runs tolmdb on text and yields the records of its output, one a line, as they come:
+    the records of large runs are not all held at once. The input and the error output go
+    through files, so that no pipe fills while the other end waits."""
+    with tempfile.TemporaryFile("w+") as given, tempfile.TemporaryFile("w+") as errors:
+        given.write(text)
+        given.seek(0)
+        count = 0
+        with subprocess.Popen([tolmdb] + arguments, stdin=given, stdout=subprocess.PIPE,
+                              stderr=errors, text=True) as process:
+            for line in process.stdout:
+                count += 1
+                yield _scan(line, 0)[0]
+        if process.returncode not in (0, 1):
+            errors.seek(0)
+            raise RuntimeError("tolmdb %s failed: %s" % (what, errors.read().strip()))
+    if expected is not None and count != expected:
+        raise RuntimeError("tolmdb %s answered %d of %d" % (what, count, expected))
+
+
 def sound_keys(tolmdb, words):
     """word -> sound key for every word the entry line takes."""
     result = _run(tolmdb, ["codes", "--json"], "".join(w + "\n" for w in words))
     keys = {}
     for line in result.stdout.splitlines():
-        record = json.loads(line)
+        record = _scan(line, 0)[0]
         keys[record["word"]] = record["key"]
     return keys
 
@@ -30,15 +55,14 @@ def plan(tolmdb, entries):
     capitalisation class, None when none gives its capitals) and "forms", each form judged by
     itself under the head word: its "reason" and whether the head word's own class gives its
     "capitals" (empty when the head word cannot be stored)."""
+    return list(plan_each(tolmdb, entries))
+
+
+def plan_each(tolmdb, entries):
+    """The records plan gives, one at a time as tolmdb writes them."""
     text = "".join("%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
                    for head, gloss, forms in entries)
-    result = _run(tolmdb, ["plan", "--json", "-"], text)
-    if result.returncode not in (0, 1):
-        raise RuntimeError("tolmdb plan failed: " + result.stderr.strip())
-    records = [json.loads(line) for line in result.stdout.splitlines()]
-    if len(records) != len(entries):
-        raise RuntimeError("tolmdb plan answered %d of %d entries" % (len(records), len(entries)))
-    return records
+    return _records(tolmdb, ["plan", "--json", "-"], text, "plan", len(entries))
 
 
 def build(tolmdb, source, output):
@@ -54,11 +78,13 @@ def build(tolmdb, source, output):
 
 def look_up(tolmdb, directory, words):
     """The look-up results of the words, typed one after another in one session."""
-    result = _run(tolmdb, ["lookup", "-d", directory, "--json"],
-                  "".join(w + "\n" for w in words))
-    if result.returncode not in (0, 1):
-        raise RuntimeError("tolmdb lookup failed: " + result.stderr.strip())
-    return [json.loads(line) for line in result.stdout.splitlines()]
+    return list(look_up_each(tolmdb, directory, words))
+
+
+def look_up_each(tolmdb, directory, words):
+    """The results look_up gives, one at a time as tolmdb writes them."""
+    return _records(tolmdb, ["lookup", "-d", directory, "--json"],
+                    "".join(w + "\n" for w in words), "lookup")
 
 
 def stats(tolmdb, path):

@@ -91,6 +91,26 @@ class Cutting(unittest.TestCase):
         self.assertEqual(gl.cut("Chadic language spoken in northern Nigeria", 40, adjectives),
                          "Chadic language")
 
+    def test_a_cut_does_not_depend_on_the_cuts_made_before_it(self):
+        # The places of a gloss are found once for all the widths it is cut at: asked at
+        # widths in any order, or with another judge of adjectives, each cut is as if alone.
+        texts = ["Chadic language spoken in northern Nigeria and in small parts of Chad, by "
+                 "farmers",
+                 "act of contracting or assuming or acquiring possession of land that was "
+                 "offered for sale",
+                 "small northern village"]
+        judges = [lambda word: False, {"northern", "small"}.__contains__]
+        cases = [(t, limit, j) for t in texts for j in judges for limit in (60, 12, 26, 40, 20)]
+        alone = {}
+        for text, limit, judge in cases:
+            gl.cut("an unrelated text that is cut somewhere in between", 10)
+            alone[(text, limit, judge)] = gl.cut(text, limit, judge)
+        for order in (cases, cases[::-1], sorted(cases, key=lambda c: (c[1], texts.index(c[0])))):
+            for text, limit, judge in order:
+                with self.subTest(text=text, limit=limit):
+                    self.assertEqual(gl.cut(text, limit, judge), alone[(text, limit, judge)])
+        self.assertNotEqual(alone[(texts[0], 40, judges[0])], alone[(texts[0], 40, judges[1])])
+
     def test_window_fit(self):
         self.assertTrue(gl.fits_window("x" * 50))
         self.assertFalse(gl.fits_window("x" * 51))
