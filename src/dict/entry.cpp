@@ -136,7 +136,8 @@ std::int16_t gloss_start(const Byte* entry) {
 }
 
 std::int16_t apply_supermod(EntryScratch& s, const char* text, std::size_t& out, int back) {
-    const int n = std::atoi(text);
+    // A sound reference is one digit; anything else is read as atoi reads it.
+    const int n = is_digit(text[0]) != 0 && text[1] == '\0' ? text[0] - '0' : std::atoi(text);
     if (n < 1 || n > supermod_count) {
         s.bad_supermod[0] = '.';
         copy_text(text, s.bad_supermod + 1, sizeof s.bad_supermod - 1);

@@ -1,5 +1,7 @@
 #include "dict/file_format.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace tolm {
@@ -96,14 +98,34 @@ std::int16_t entry_size(const Byte* entry) {
     return b == two_slot_digit ? 2 * slot_size : 3 * slot_size;
 }
 
+namespace {
+
+// The high bit of each byte of x that is code_first_group or more: a byte with its high bit set
+// and 97 or more in its low seven bits. No sum carries into the next byte.
+constexpr std::uint64_t code_bytes(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high = 0x8080808080808080;
+    static_assert(code_first_group == 0x80 + 97);
+    return x & high & ((x & ~high) + ones * (0x80 - 97));
+}
+
+}  // namespace
+
 std::int16_t code_start(const Byte* entry) {
     const std::int16_t size = entry_size(entry);
-    // The content bytes of each slot, behind its header.
+    // The content bytes of each slot, behind its header; eight at a time up to the one that
+    // holds the first code, then that one byte by byte.
     for (std::size_t slot = 0; slot < max_entry_slots; ++slot) {
         const std::size_t begin = slot * slot_size + (slot == 0 ? 0 : slot_header_size);
         const std::size_t end = (slot + 1) * slot_size;
         if (begin >= static_cast<std::size_t>(size)) break;
-        for (std::size_t i = begin; i < end; ++i) {
+        std::size_t i = begin;
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, entry + i, sizeof eight);
+            if (code_bytes(eight) != 0) break;
+        }
+        for (; i < end; ++i) {
             if (entry[i] >= code_first_group) return static_cast<std::int16_t>(i);
         }
     }

@@ -50,10 +50,9 @@ std::string readable_text(const char* text) {
 
 namespace {
 
-// text with bytes from 80h on as the PC's characters in UTF-8; control bytes escaped when
-// escape_controls is set.
-std::string pc_text(const std::string& text, bool escape_controls) {
-    std::string out;
+// Appends text with bytes from 80h on as the PC's characters in UTF-8; control bytes escaped
+// when escape_controls is set.
+void append_pc_text(std::string& out, std::string_view text, bool escape_controls) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
@@ -64,17 +63,28 @@ std::string pc_text(const std::string& text, bool escape_controls) {
             out += c;
         }
     }
-    return out;
 }
 
 }  // namespace
 
+void append_shown_text(std::string& out, std::string_view text) {
+    append_pc_text(out, text, true);
+}
+
+void append_utf8_text(std::string& out, std::string_view text) {
+    append_pc_text(out, text, false);
+}
+
 std::string shown_text(const std::string& text) {
-    return pc_text(text, true);
+    std::string out;
+    append_shown_text(out, text);
+    return out;
 }
 
 std::string utf8_text(const std::string& text) {
-    return pc_text(text, false);
+    std::string out;
+    append_utf8_text(out, text);
+    return out;
 }
 
 std::string hex_text(const char* text) {
