@@ -32,7 +32,17 @@ struct FormWriter {
         s.form_list[at++] = c;
     }
     void put_text(std::size_t& at, const char* text) {
-        for (; *text != '\0'; ++text) put(at, *text);
+        // In locals: a char store could otherwise change at or s for all the compiler knows.
+        char* const list = s.form_list;
+        std::size_t i = at;
+        for (; *text != '\0'; ++text) {
+            if (i >= form_list_size) {
+                full = true;
+                break;
+            }
+            list[i++] = *text;
+        }
+        at = i;
     }
     // Appends base_word and its NUL at at; at ends behind the NUL.
     void put_base(std::size_t& at) {

@@ -98,37 +98,45 @@ void number_text(std::int16_t n, char* buffer, std::size_t capacity) {
 std::int16_t letter_distance(const char* a, const char* b) {
     char w[distance_work_size];
     int m = 0;
-    for (; m + 1 < static_cast<int>(distance_work_size) && b[m] != '\0'; ++m) w[m] = b[m];
+    bool dot = false;
+    for (; m + 1 < static_cast<int>(distance_work_size) && b[m] != '\0'; ++m) {
+        w[m] = b[m];
+        dot |= b[m] == '.';
+    }
     int lb = m;
     while (b[lb] != '\0') ++lb;
-    int count = 0;
     int la = 0;
-    for (; a[la] != '\0'; ++la) {
-        int j = 0;
-        while (j < m && w[j] != a[la]) ++j;
-        if (j < m) {
-            w[j] = '.';
-        } else {
-            ++count;
+    while (a[la] != '\0') dot |= a[la++] == '.';
+    int count = 0;
+    if (!dot) {
+        // Without a '.' in either text no mark is ever matched, so a letter finds a partner
+        // exactly while b's work copy has one of its kind left: count them by kind.
+        std::uint8_t left[256] = {};
+        for (int j = 0; j < m; ++j) ++left[static_cast<unsigned char>(w[j])];
+        int matched = 0;
+        for (int i = 0; i < la; ++i) {
+            std::uint8_t& n = left[static_cast<unsigned char>(a[i])];
+            if (n != 0) {
+                --n;
+                ++matched;
+            }
+        }
+        count = la - matched + m - matched;
+    } else {
+        for (int i = 0; i < la; ++i) {
+            int j = 0;
+            while (j < m && w[j] != a[i]) ++j;
+            if (j < m) {
+                w[j] = '.';
+            } else {
+                ++count;
+            }
+        }
+        for (int j = 0; j < m; ++j) {
+            if (w[j] != '.') ++count;
         }
     }
-    for (int j = 0; j < m; ++j) {
-        if (w[j] != '.') ++count;
-    }
     return static_cast<std::int16_t>(count + abs16(la - lb));
-}
-
-std::int16_t tail_difference(const char* a, const char* b) {
-    int i = 0;
-    while (a[i] == b[i]) {
-        if (a[i] == '\0') return 0;
-        ++i;
-    }
-    int la = i;
-    while (a[la] != '\0') ++la;
-    int lb = i;
-    while (b[lb] != '\0') ++lb;
-    return static_cast<std::int16_t>((la > lb ? la : lb) - i);
 }
 
 }  // namespace tolm

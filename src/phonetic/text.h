@@ -98,7 +98,18 @@ void number_text(std::int16_t n, char (&buffer)[N]) {
 std::int16_t letter_distance(const char* a, const char* b);
 
 // 0 when a equals b; otherwise max(length a, length b) minus the index of the first difference.
-std::int16_t tail_difference(const char* a, const char* b);
+inline std::int16_t tail_difference(const char* a, const char* b) {
+    int i = 0;
+    while (a[i] == b[i]) {
+        if (a[i] == '\0') return 0;
+        ++i;
+    }
+    int la = i;
+    while (a[la] != '\0') ++la;
+    int lb = i;
+    while (b[lb] != '\0') ++lb;
+    return static_cast<std::int16_t>((la > lb ? la : lb) - i);
+}
 
 // Plain ASCII character classes; bytes 128..255 belong to none.
 inline int is_digit(char c) {

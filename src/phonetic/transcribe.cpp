@@ -195,7 +195,6 @@ void first_place_rules(Work& k) {
         {"kr", kr_silent}, {ch_l, kl_silent}, {"ap", app_silent},
         {"sk", sk_silent}, {"isl", "i-"},     {"aisl", "i--"},
     };
-    static constexpr char leads_first[] = {'k', sym::ch, 'a', 's', 'i', '\0'};
 
     if (k.at(0) == 'g') {
         if (soft_g(k)) k.w[0] = 'j';
@@ -206,7 +205,16 @@ void first_place_rules(Work& k) {
         k.w[0] = to;
         return;
     }
-    if (!one_of(k.w[0], leads_first)) return;
+    switch (k.w[0]) {
+        case 'k':
+        case sym::ch:
+        case 'a':
+        case 's':
+        case 'i':
+            break;
+        default:
+            return;
+    }
     for (const Lead& l : leads) {
         if (k.begins(l.begins)) {
             k.overlay(0, l.overlay);
@@ -283,15 +291,20 @@ constexpr CharRanks consonant_rank = char_ranks(consonant_alphabet);
 // Draws the full code (the symbols that are not silent, a run of one symbol as one) and, beside
 // it, the consonant code (the first symbol and the consonants of the rest).
 void draw_codes(const Work& k, PhoneticCode& consonant_code, PhoneticCode& full_code) {
+    const char* const w = k.w;
+    const int length = k.n;
     std::size_t n = 0;
     std::size_t c = 0;
-    if (k.n > 0) {
-        full_code[n++] = k.w[0];
-        consonant_code[c++] = k.w[0];
+    if (length > 0) {
+        full_code[n++] = w[0];
+        consonant_code[c++] = w[0];
     }
-    for (int i = 1; i < k.n && n + 1 < phonetic_code_size; ++i) {
-        const char symbol = k.w[i];
-        if (symbol == sym::silent || symbol == k.w[i - 1]) continue;
+    char before = length > 0 ? w[0] : '\0';
+    for (int i = 1; i < length && n + 1 < phonetic_code_size; ++i) {
+        const char symbol = w[i];
+        const bool drawn = symbol != sym::silent && symbol != before;
+        before = symbol;
+        if (!drawn) continue;
         full_code[n++] = symbol;
         if (consonant_rank(symbol) != 0) consonant_code[c++] = symbol;
     }

@@ -53,7 +53,11 @@ namespace {
 // Appends text with bytes from 80h on as the PC's characters in UTF-8; control bytes escaped
 // when escape_controls is set.
 void append_pc_text(std::string& out, std::string_view text, bool escape_controls) {
-    for (const char c : text) {
+    // Printable ASCII, nearly all of a text, goes over in runs.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+    out.append(text.substr(0, plain));
+    for (const char c : text.substr(plain)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
             append_pc_character(out, byte);
