@@ -28,22 +28,6 @@ constexpr HeaderWord header_words[] = {
 };
 static_assert(std::size(header_words) * 2 == header_size);
 
-// Where a code region that starts at start meets its next slot header.
-std::int16_t first_boundary(std::int16_t start) {
-    return static_cast<std::int16_t>(start < static_cast<std::int16_t>(second_slot_header)
-                                         ? second_slot_header
-                                         : third_slot_header);
-}
-
-// Moves the cursor one content byte on, over a slot header.
-void step(CodeCursor& c) {
-    ++c.at;
-    if (c.at == c.boundary) {
-        c.at = static_cast<std::int16_t>(c.at + slot_header_size);
-        c.boundary = static_cast<std::int16_t>(c.boundary + slot_size);
-    }
-}
-
 }  // namespace
 
 std::uint16_t read_word(const Byte* bytes) {
@@ -88,16 +72,6 @@ std::uint32_t slot_area_offset(const DictHeader& header) {
            static_cast<std::uint32_t>(index_entry_size * header.index_count);
 }
 
-bool is_slot_header(Byte b) {
-    return b >= '0' && b <= '9';
-}
-
-std::int16_t entry_size(const Byte* entry) {
-    const Byte b = entry[second_slot_header];
-    if (!is_slot_header(b)) return slot_size;
-    return b == two_slot_digit ? 2 * slot_size : 3 * slot_size;
-}
-
 namespace {
 
 // The high bit of each byte of x that is code_first_group or more: a byte with its high bit set
@@ -130,47 +104,6 @@ std::int16_t code_start(const Byte* entry) {
         }
     }
     return 0;
-}
-
-int suffix_page(Byte code) {
-    return (code - code_first_group) / suffix_modes;
-}
-
-int suffix_mode(Byte code) {
-    return (code - code_first_group) % suffix_modes;
-}
-
-std::size_t suffix_position(int page, Byte j) {
-    return suffix_page_size * static_cast<std::size_t>(page) + j;
-}
-
-CodeCursor code_cursor(const Byte* entry) {
-    const std::int16_t start = code_start(entry);
-    const std::int16_t limit = entry_size(entry);
-    if (start == 0) return {entry, limit, limit, limit};
-    return {entry, start, first_boundary(start), limit};
-}
-
-bool cursor_done(const CodeCursor& cursor) {
-    return cursor.at >= cursor.limit;
-}
-
-Byte cursor_peek(const CodeCursor& cursor) {
-    return cursor.entry[cursor.at];
-}
-
-bool next_code(CodeCursor& cursor, Byte& code) {
-    if (cursor_done(cursor) || cursor_peek(cursor) < code_first_group) return false;
-    code = cursor_peek(cursor);
-    step(cursor);
-    return true;
-}
-
-bool next_suffix(CodeCursor& cursor, Byte& j) {
-    if (cursor_done(cursor) || cursor_peek(cursor) >= code_first_group) return false;
-    j = cursor_peek(cursor);
-    step(cursor);
-    return true;
 }
 
 }  // namespace tolm

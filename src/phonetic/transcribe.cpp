@@ -130,7 +130,7 @@ void replace_q(Work& k) {
 }
 
 void soften_caes(Work& k) {
-    if (k.begins("caes") || k.begins("caec")) k.w[0] = 's';
+    if (k.w[0] == 'c' && (k.begins("caes") || k.begins("caec"))) k.w[0] = 's';
 }
 
 void replace_c(Work& k) {
