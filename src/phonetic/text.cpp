@@ -116,10 +116,9 @@ std::int16_t letter_distance(const char* a, const char* b) {
         int matched = 0;
         for (int i = 0; i < la; ++i) {
             std::uint8_t& n = left[static_cast<unsigned char>(a[i])];
-            if (n != 0) {
-                --n;
-                ++matched;
-            }
+            const int found = n != 0 ? 1 : 0;
+            n = static_cast<std::uint8_t>(n - found);
+            matched += found;
         }
         count = la - matched + m - matched;
     } else {

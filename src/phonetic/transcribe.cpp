@@ -299,14 +299,17 @@ void draw_codes(const Work& k, PhoneticCode& consonant_code, PhoneticCode& full_
         full_code[n++] = w[0];
         consonant_code[c++] = w[0];
     }
+    // Without branches on the symbols, which no predictor guesses: every symbol is written, and
+    // the ends move on only for those drawn.
     char before = length > 0 ? w[0] : '\0';
     for (int i = 1; i < length && n + 1 < phonetic_code_size; ++i) {
         const char symbol = w[i];
-        const bool drawn = symbol != sym::silent && symbol != before;
+        const std::size_t drawn = symbol != sym::silent && symbol != before ? 1 : 0;
         before = symbol;
-        if (!drawn) continue;
-        full_code[n++] = symbol;
-        if (consonant_rank(symbol) != 0) consonant_code[c++] = symbol;
+        full_code[n] = symbol;
+        consonant_code[c] = symbol;
+        n += drawn;
+        c += drawn & (consonant_rank(symbol) != 0 ? 1 : 0);
     }
     full_code[n] = '\0';
     consonant_code[c] = '\0';
