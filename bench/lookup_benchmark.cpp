@@ -1,15 +1,20 @@
 // What the phonetic engine and one look-up cost: transcription runs once per candidate form, and
-// a look-up reads and scores up to 600 slots.
+// a look-up reads and scores up to 600 slots. The look-ups that tell what a user waits for run
+// on the default dictionary over the list bench/lookup_words.py makes (about 60% of its words
+// respelled by ear); the fixture's few words only show the engine's floor.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dict/dictionary_walk.h"
 #include "dict/prefix_codes.h"
 #include "lookup/candidate_search.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
+#include "phonetic/word_rule.h"
 
 namespace tolm {
 namespace {
@@ -29,28 +34,65 @@ void transcription(benchmark::State& state) {
 }
 BENCHMARK(transcription);
 
-// Successive look-ups of one session over the fixture dictionary.
-void look_up_words(benchmark::State& state) {
-    auto file = std::make_unique<DictionaryFile>();
-    if (!open_dictionary(std::string(FIXTURE_DIR) + "/small/tolm.dat", *file).empty()) {
-        state.SkipWithError("fixture dictionary missing");
+// One session over a dictionary file, as tolmdb lookup and the window hold it.
+struct Session {
+    DictionaryFile file;
+    EntryScratch entry{};
+    CandidateBuffer buffer{};
+    LookupState state{};
+    Lookup lookup{*file.db, file.files, entry, buffer, state};
+};
+
+// Looks every word up once an iteration, as successive look-ups of one session.
+void look_up_all(benchmark::State& state, const std::string& path,
+                 const std::vector<std::string>& words) {
+    auto session = std::make_unique<Session>();
+    if (!open_dictionary(path, session->file).empty()) {
+        state.SkipWithError(("no dictionary at " + path).c_str());
         return;
     }
-    auto entry = std::make_unique<EntryScratch>();
-    auto buffer = std::make_unique<CandidateBuffer>();
-    auto lookup_state = std::make_unique<LookupState>();
-    Lookup lookup{*file->db, file->files, *entry, *buffer, *lookup_state};
-    const char* words[] = {"fone", "walkin", "understnd", "mistery", "zzz", "kombat"};
+    if (words.empty()) {
+        state.SkipWithError("no words to look up");
+        return;
+    }
     for (auto _ : state) {
-        for (const char* w : words) {
-            copy_text(w, lookup_state->word_text);
-            look_up(lookup);
-            benchmark::DoNotOptimize(lookup_state->match_state);
+        for (const std::string& w : words) {
+            copy_text(w.c_str(), session->state.word_text);
+            look_up(session->lookup);
+            benchmark::DoNotOptimize(session->state.match_state);
         }
     }
-    state.SetItemsProcessed(state.iterations() * 6);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
 }
-BENCHMARK(look_up_words);
+
+// The fixture dictionary's few entries: short candidate lists.
+void fixture_look_up(benchmark::State& state) {
+    look_up_all(state, std::string(FIXTURE_DIR) + "/small/tolm.dat",
+                {"fone", "walkin", "understnd", "mistery", "zzz", "kombat"});
+}
+BENCHMARK(fixture_look_up);
+
+// The words of the benchmark list the entry line would take, in lower case.
+std::vector<std::string> list_words() {
+    std::vector<std::string> words;
+    std::ifstream in(LOOKUP_WORDS);
+    std::string line;
+    while (std::getline(in, line)) {
+        lower_word(line.data(), line.size());
+        if (line.size() <= word_max && has_word_shape(line.data(), line.size()) != 0) {
+            words.push_back(line);
+        }
+    }
+    return words;
+}
+
+// The default dictionary over the benchmark list: what tolmdb lookup does a word, less the
+// reading and writing of lines.
+void default_dictionary_look_up(benchmark::State& state) {
+    static const std::vector<std::string> words = list_words();
+    look_up_all(state, std::string(DEFAULT_DICTIONARY_DIR) + "/tolm.dat", words);
+}
+BENCHMARK(default_dictionary_look_up)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tolm

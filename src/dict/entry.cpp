@@ -32,7 +32,17 @@ struct FormWriter {
         s.form_list[at++] = c;
     }
     void put_text(std::size_t& at, const char* text) {
-        for (; *text != '\0'; ++text) put(at, *text);
+        // In locals: a char store could otherwise change at or s for all the compiler knows.
+        char* const list = s.form_list;
+        std::size_t i = at;
+        for (; *text != '\0'; ++text) {
+            if (i >= form_list_size) {
+                full = true;
+                break;
+            }
+            list[i++] = *text;
+        }
+        at = i;
     }
     // Appends base_word and its NUL at at; at ends behind the NUL.
     void put_base(std::size_t& at) {
@@ -136,7 +146,8 @@ std::int16_t gloss_start(const Byte* entry) {
 }
 
 std::int16_t apply_supermod(EntryScratch& s, const char* text, std::size_t& out, int back) {
-    const int n = std::atoi(text);
+    // A sound reference is one digit; anything else is read as atoi reads it.
+    const int n = is_digit(text[0]) != 0 && text[1] == '\0' ? text[0] - '0' : std::atoi(text);
     if (n < 1 || n > supermod_count) {
         s.bad_supermod[0] = '.';
         copy_text(text, s.bad_supermod + 1, sizeof s.bad_supermod - 1);

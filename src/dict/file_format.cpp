@@ -1,5 +1,7 @@
 #include "dict/file_format.h"
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace tolm {
@@ -25,22 +27,6 @@ constexpr HeaderWord header_words[] = {
     {version_offset, &DictHeader::version},
 };
 static_assert(std::size(header_words) * 2 == header_size);
-
-// Where a code region that starts at start meets its next slot header.
-std::int16_t first_boundary(std::int16_t start) {
-    return static_cast<std::int16_t>(start < static_cast<std::int16_t>(second_slot_header)
-                                         ? second_slot_header
-                                         : third_slot_header);
-}
-
-// Moves the cursor one content byte on, over a slot header.
-void step(CodeCursor& c) {
-    ++c.at;
-    if (c.at == c.boundary) {
-        c.at = static_cast<std::int16_t>(c.at + slot_header_size);
-        c.boundary = static_cast<std::int16_t>(c.boundary + slot_size);
-    }
-}
 
 }  // namespace
 
@@ -86,69 +72,38 @@ std::uint32_t slot_area_offset(const DictHeader& header) {
            static_cast<std::uint32_t>(index_entry_size * header.index_count);
 }
 
-bool is_slot_header(Byte b) {
-    return b >= '0' && b <= '9';
+namespace {
+
+// The high bit of each byte of x that is code_first_group or more: a byte with its high bit set
+// and 97 or more in its low seven bits. No sum carries into the next byte.
+constexpr std::uint64_t code_bytes(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t high = 0x8080808080808080;
+    static_assert(code_first_group == 0x80 + 97);
+    return x & high & ((x & ~high) + ones * (0x80 - 97));
 }
 
-std::int16_t entry_size(const Byte* entry) {
-    const Byte b = entry[second_slot_header];
-    if (!is_slot_header(b)) return slot_size;
-    return b == two_slot_digit ? 2 * slot_size : 3 * slot_size;
-}
+}  // namespace
 
 std::int16_t code_start(const Byte* entry) {
     const std::int16_t size = entry_size(entry);
-    // The content bytes of each slot, behind its header.
+    // The content bytes of each slot, behind its header; eight at a time up to the one that
+    // holds the first code, then that one byte by byte.
     for (std::size_t slot = 0; slot < max_entry_slots; ++slot) {
         const std::size_t begin = slot * slot_size + (slot == 0 ? 0 : slot_header_size);
         const std::size_t end = (slot + 1) * slot_size;
         if (begin >= static_cast<std::size_t>(size)) break;
-        for (std::size_t i = begin; i < end; ++i) {
+        std::size_t i = begin;
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, entry + i, sizeof eight);
+            if (code_bytes(eight) != 0) break;
+        }
+        for (; i < end; ++i) {
             if (entry[i] >= code_first_group) return static_cast<std::int16_t>(i);
         }
     }
     return 0;
-}
-
-int suffix_page(Byte code) {
-    return (code - code_first_group) / suffix_modes;
-}
-
-int suffix_mode(Byte code) {
-    return (code - code_first_group) % suffix_modes;
-}
-
-std::size_t suffix_position(int page, Byte j) {
-    return suffix_page_size * static_cast<std::size_t>(page) + j;
-}
-
-CodeCursor code_cursor(const Byte* entry) {
-    const std::int16_t start = code_start(entry);
-    const std::int16_t limit = entry_size(entry);
-    if (start == 0) return {entry, limit, limit, limit};
-    return {entry, start, first_boundary(start), limit};
-}
-
-bool cursor_done(const CodeCursor& cursor) {
-    return cursor.at >= cursor.limit;
-}
-
-Byte cursor_peek(const CodeCursor& cursor) {
-    return cursor.entry[cursor.at];
-}
-
-bool next_code(CodeCursor& cursor, Byte& code) {
-    if (cursor_done(cursor) || cursor_peek(cursor) < code_first_group) return false;
-    code = cursor_peek(cursor);
-    step(cursor);
-    return true;
-}
-
-bool next_suffix(CodeCursor& cursor, Byte& j) {
-    if (cursor_done(cursor) || cursor_peek(cursor) >= code_first_group) return false;
-    j = cursor_peek(cursor);
-    step(cursor);
-    return true;
 }
 
 }  // namespace tolm

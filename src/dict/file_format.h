@@ -112,20 +112,32 @@ std::uint32_t slot_area_offset(const DictHeader& header);
 
 // True when a slot beginning with byte b is the continuation slot of an entry: words never begin
 // with a digit.
-bool is_slot_header(Byte b);
+inline bool is_slot_header(Byte b) {
+    return b >= '0' && b <= '9';
+}
 
 // 30, 60 or 90 from the header digit at byte 30.
-std::int16_t entry_size(const Byte* entry);
+inline std::int16_t entry_size(const Byte* entry) {
+    const Byte b = entry[second_slot_header];
+    if (!is_slot_header(b)) return slot_size;
+    return b == two_slot_digit ? 2 * slot_size : 3 * slot_size;
+}
 
 // Offset of the first code byte, or 0 when the entry has none.
 std::int16_t code_start(const Byte* entry);
 
 // Page (0..3 for a group code) and mode (0..5) of a suffix group code.
-int suffix_page(Byte code);
-int suffix_mode(Byte code);
+inline int suffix_page(Byte code) {
+    return (code - code_first_group) / suffix_modes;
+}
+inline int suffix_mode(Byte code) {
+    return (code - code_first_group) % suffix_modes;
+}
 
 // The position in the suffix table of suffix byte j of a group on page.
-std::size_t suffix_position(int page, Byte j);
+inline std::size_t suffix_position(int page, Byte j) {
+    return suffix_page_size * static_cast<std::size_t>(page) + j;
+}
 
 // The code region of an entry, walked in the order the reader takes it: slot headers are stepped
 // over, and the walk ends at the end of the entry.
@@ -136,21 +148,60 @@ struct CodeCursor {
     std::int16_t limit;     // the entry's size
 };
 
+namespace code_walk {
+
+// Where a code region that starts at start meets its next slot header.
+inline std::int16_t first_boundary(std::int16_t start) {
+    return static_cast<std::int16_t>(start < static_cast<std::int16_t>(second_slot_header)
+                                         ? second_slot_header
+                                         : third_slot_header);
+}
+
+// Moves the cursor one content byte on, over a slot header.
+inline void step(CodeCursor& c) {
+    ++c.at;
+    if (c.at == c.boundary) {
+        c.at = static_cast<std::int16_t>(c.at + slot_header_size);
+        c.boundary = static_cast<std::int16_t>(c.boundary + slot_size);
+    }
+}
+
+}  // namespace code_walk
+
 // A cursor on the entry's first code byte; one that is already done when the entry has none.
-CodeCursor code_cursor(const Byte* entry);
+inline CodeCursor code_cursor(const Byte* entry) {
+    const std::int16_t start = code_start(entry);
+    const std::int16_t limit = entry_size(entry);
+    if (start == 0) return {entry, limit, limit, limit};
+    return {entry, start, code_walk::first_boundary(start), limit};
+}
 
 // True when the cursor has reached the end of the entry.
-bool cursor_done(const CodeCursor& cursor);
+inline bool cursor_done(const CodeCursor& cursor) {
+    return cursor.at >= cursor.limit;
+}
 
 // The next byte, not taken; only when not cursor_done.
-Byte cursor_peek(const CodeCursor& cursor);
+inline Byte cursor_peek(const CodeCursor& cursor) {
+    return cursor.entry[cursor.at];
+}
 
 // Takes the next code byte (225 or more) into code. Returns false, taking nothing, at the end of
 // the entry or when the next byte is a suffix byte.
-bool next_code(CodeCursor& cursor, Byte& code);
+inline bool next_code(CodeCursor& cursor, Byte& code) {
+    if (cursor_done(cursor) || cursor_peek(cursor) < code_first_group) return false;
+    code = cursor_peek(cursor);
+    code_walk::step(cursor);
+    return true;
+}
 
 // Takes the next suffix byte (below 225) of the current group into j. Returns false, taking
 // nothing, at the end of the entry or when the next byte is a code byte.
-bool next_suffix(CodeCursor& cursor, Byte& j);
+inline bool next_suffix(CodeCursor& cursor, Byte& j) {
+    if (cursor_done(cursor) || cursor_peek(cursor) >= code_first_group) return false;
+    j = cursor_peek(cursor);
+    code_walk::step(cursor);
+    return true;
+}
 
 }  // namespace tolm

@@ -8,7 +8,9 @@ namespace tolm {
 inline constexpr int phrase_count = 17;
 
 // The phrase code bytes and, position for position, the phrases (their blanks included).
-extern const char phrase_codes[phrase_count + 1];
+inline constexpr char phrase_codes[phrase_count + 1] = {
+    95, 123, 125, 60, 62, 91, 93, 64, 1, 2, 4, 92, 5, 6, 11, 12, 7, 0,
+};
 extern const char* const phrase_texts[phrase_count];
 
 // Replaces every phrase code in gloss, in place, by its phrase. A gloss that would not fit in

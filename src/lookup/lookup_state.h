@@ -15,10 +15,33 @@ namespace tolm {
 
 inline constexpr int candidate_slots = 600;
 
+// The codes of one candidate form.
+struct FormCodes {
+    PhoneticCode consonant;
+    PhoneticCode full;
+};
+
+inline constexpr int form_codes_capacity = 1024;
+
+// The codes of the forms a look-up has transcribed, by slot, so that the second try scores the
+// first try's slots again without transcribing them again. A slot's codes hold for the look-up
+// that read the slot; forms beyond the capacity are transcribed every time.
+struct FormCodeCache {
+    std::uint32_t look_up;                        // number of the current look-up; 0 for none
+    std::uint32_t slot_look_up[candidate_slots];  // look-up whose codes a slot has, 0 for none
+    std::int16_t first[candidate_slots];          // index in codes of the slot's first form
+    std::int16_t forms[candidate_slots];          // forms of the slot's entry
+    std::int16_t used;                            // entries of codes taken
+    bool known[form_codes_capacity];              // the entry holds its form's codes
+    FormCodes codes[form_codes_capacity];
+};
+
 // 600 slots, the byte read_slots writes behind the last one, and room for the entry functions
-// to look up to 90 bytes into an entry that starts in the last slot.
+// to look up to 90 bytes into an entry that starts in the last slot; and the codes of the forms
+// of the slots.
 struct CandidateBuffer {
     Byte slots[slot_size * candidate_slots + entry_read_span];
+    FormCodeCache form_codes;
 
     Byte* slot(int i) { return slots + slot_size * static_cast<std::size_t>(i); }
     const Byte* slot(int i) const { return slots + slot_size * static_cast<std::size_t>(i); }

@@ -16,41 +16,11 @@ std::int16_t abs16(int v) {
 
 }  // namespace
 
-std::int16_t text_length(const char* text) {
-    return static_cast<std::int16_t>(std::strlen(text));
-}
-
-void copy_text(const char* source, char* destination, std::size_t capacity) {
-    if (capacity == 0) return;
-    std::size_t i = 0;
-    for (; i + 1 < capacity && source[i] != '\0'; ++i) destination[i] = source[i];
-    destination[i] = '\0';
-}
-
-int same_text(const char* a, const char* b) {
-    return std::strcmp(a, b) == 0 ? 1 : 0;
-}
-
-int has_prefix(const char* prefix, const char* text) {
-    for (; *prefix != '\0'; ++prefix, ++text) {
-        if (*prefix != *text) return 0;
-    }
-    return 1;
-}
-
 int has_suffix(const char* suffix, const char* text) {
     const std::int16_t s = text_length(suffix);
     const std::int16_t t = text_length(text);
     if (s > t) return 0;
     return same_text(suffix, text + (t - s));
-}
-
-std::int16_t char_pos(char character, const char* text) {
-    if (character == '\0') return 0;
-    for (std::int16_t i = 0; text[i] != '\0'; ++i) {
-        if (text[i] == character) return static_cast<std::int16_t>(i + 1);
-    }
-    return 0;
 }
 
 int match_dots(const char* pattern, const char* text) {
@@ -127,43 +97,45 @@ void number_text(std::int16_t n, char* buffer, std::size_t capacity) {
 
 std::int16_t letter_distance(const char* a, const char* b) {
     char w[distance_work_size];
-    copy_text(b, w);
+    int m = 0;
+    bool dot = false;
+    for (; m + 1 < static_cast<int>(distance_work_size) && b[m] != '\0'; ++m) {
+        w[m] = b[m];
+        dot |= b[m] == '.';
+    }
+    int lb = m;
+    while (b[lb] != '\0') ++lb;
+    int la = 0;
+    while (a[la] != '\0') dot |= a[la++] == '.';
     int count = 0;
-    for (const char* ch = a; *ch != '\0'; ++ch) {
-        const std::int16_t at = char_pos(*ch, w);
-        if (at != 0) {
-            w[at - 1] = '.';
-        } else {
-            ++count;
+    if (!dot) {
+        // Without a '.' in either text no mark is ever matched, so a letter finds a partner
+        // exactly while b's work copy has one of its kind left: count them by kind.
+        std::uint8_t left[256] = {};
+        for (int j = 0; j < m; ++j) ++left[static_cast<unsigned char>(w[j])];
+        int matched = 0;
+        for (int i = 0; i < la; ++i) {
+            std::uint8_t& n = left[static_cast<unsigned char>(a[i])];
+            const int found = n != 0 ? 1 : 0;
+            n = static_cast<std::uint8_t>(n - found);
+            matched += found;
+        }
+        count = la - matched + m - matched;
+    } else {
+        for (int i = 0; i < la; ++i) {
+            int j = 0;
+            while (j < m && w[j] != a[i]) ++j;
+            if (j < m) {
+                w[j] = '.';
+            } else {
+                ++count;
+            }
+        }
+        for (int j = 0; j < m; ++j) {
+            if (w[j] != '.') ++count;
         }
     }
-    for (const char* ch = w; *ch != '\0'; ++ch) {
-        if (*ch != '.') ++count;
-    }
-    return static_cast<std::int16_t>(count + abs16(text_length(a) - text_length(b)));
-}
-
-std::int16_t tail_difference(const char* a, const char* b) {
-    std::int16_t i = 0;
-    while (a[i] == b[i]) {
-        if (a[i] == '\0') return 0;
-        ++i;
-    }
-    const std::int16_t la = text_length(a);
-    const std::int16_t lb = text_length(b);
-    return static_cast<std::int16_t>((la > lb ? la : lb) - i);
-}
-
-int is_digit(char c) {
-    return c >= '0' && c <= '9' ? 1 : 0;
-}
-
-int is_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? 1 : 0;
-}
-
-int is_lower(char c) {
-    return c >= 'a' && c <= 'z' ? 1 : 0;
+    return static_cast<std::int16_t>(count + abs16(la - lb));
 }
 
 }  // namespace tolm

@@ -1,4 +1,5 @@
-// String and character primitives over NUL-terminated 8-bit text.
+// String and character primitives over NUL-terminated 8-bit text. The small ones are defined
+// here, so that the loops of the transcription and the entry expansion inline them.
 //
 // Pure functions over caller-owned buffers: none allocates or keeps state. Searches return 1-based
 // positions with 0 for absence; editing primitives take 0-based positions; predicates return 1 or
@@ -9,30 +10,51 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tolm {
 
 // Number of characters before the NUL.
-std::int16_t text_length(const char* text);
+inline std::int16_t text_length(const char* text) {
+    return static_cast<std::int16_t>(std::strlen(text));
+}
 
 // Copies source and its NUL into destination; cuts source to capacity - 1 characters.
-void copy_text(const char* source, char* destination, std::size_t capacity);
+inline void copy_text(const char* source, char* destination, std::size_t capacity) {
+    if (capacity == 0) return;
+    std::size_t i = 0;
+    for (; i + 1 < capacity && source[i] != '\0'; ++i) destination[i] = source[i];
+    destination[i] = '\0';
+}
 template <std::size_t N>
 void copy_text(const char* source, char (&destination)[N]) {
     copy_text(source, destination, N);
 }
 
 // 1 when a and b have the same length and characters.
-int same_text(const char* a, const char* b);
+inline int same_text(const char* a, const char* b) {
+    return std::strcmp(a, b) == 0 ? 1 : 0;
+}
 
 // 1 when text begins with prefix (an empty prefix always matches).
-int has_prefix(const char* prefix, const char* text);
+inline int has_prefix(const char* prefix, const char* text) {
+    for (; *prefix != '\0'; ++prefix, ++text) {
+        if (*prefix != *text) return 0;
+    }
+    return 1;
+}
 
 // 1 when text ends with suffix (an empty suffix always matches).
 int has_suffix(const char* suffix, const char* text);
 
 // 1-based position of the first occurrence of character in text; 0 when absent or NUL.
-std::int16_t char_pos(char character, const char* text);
+inline std::int16_t char_pos(char character, const char* text) {
+    if (character == '\0') return 0;
+    for (std::int16_t i = 0; text[i] != '\0'; ++i) {
+        if (text[i] == character) return static_cast<std::int16_t>(i + 1);
+    }
+    return 0;
+}
 
 // 1 when every pattern character is '.' or equals the text character at its index. A pattern
 // character at or beyond the end of text fails.
@@ -76,11 +98,28 @@ void number_text(std::int16_t n, char (&buffer)[N]) {
 std::int16_t letter_distance(const char* a, const char* b);
 
 // 0 when a equals b; otherwise max(length a, length b) minus the index of the first difference.
-std::int16_t tail_difference(const char* a, const char* b);
+inline std::int16_t tail_difference(const char* a, const char* b) {
+    int i = 0;
+    while (a[i] == b[i]) {
+        if (a[i] == '\0') return 0;
+        ++i;
+    }
+    int la = i;
+    while (a[la] != '\0') ++la;
+    int lb = i;
+    while (b[lb] != '\0') ++lb;
+    return static_cast<std::int16_t>((la > lb ? la : lb) - i);
+}
 
 // Plain ASCII character classes; bytes 128..255 belong to none.
-int is_digit(char c);
-int is_letter(char c);
-int is_lower(char c);
+inline int is_digit(char c) {
+    return c >= '0' && c <= '9' ? 1 : 0;
+}
+inline int is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? 1 : 0;
+}
+inline int is_lower(char c) {
+    return c >= 'a' && c <= 'z' ? 1 : 0;
+}
 
 }  // namespace tolm

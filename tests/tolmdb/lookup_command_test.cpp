@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "run_tool.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tolm {
 namespace {
@@ -56,6 +60,36 @@ TEST(LookupCommand, ReadableOutputAndErrors) {
                              "selected: slot 0, form 3, Weak"}) {
         EXPECT_NE(explain.out.find(part), std::string::npos) << part << "\n" << explain.out;
     }
+}
+
+// A gloss the compiler never writes, as a damaged file holds it: a quote, control bytes, DEL and
+// a byte of the PC's upper half. The JSON line must read back as the same text, the upper byte
+// as the character the PC shows for it.
+TEST(LookupCommand, JsonCarriesEveryByteOfAGloss) {
+    const TempFolder folder{"lookup-json"};
+    ASSERT_TRUE(write_file(folder / "odd.src", "quote\tQhiQ zRzS zTUVWz\t\n"));
+    ASSERT_EQ(run_tolmdb("build " + (folder / "odd.src").string() + " -o " +
+                         (folder / "tolm.dat").string())
+                  .status,
+              0);
+    std::ifstream in(folder / "tolm.dat", std::ios::binary);
+    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t gloss = file.find("QhiQ zRzS zTUVWz");
+    ASSERT_NE(gloss, std::string::npos);
+    const std::string marks = "QRSTUVW";
+    const std::string bytes = "\"\r\x1f\x7f\x82\b\t";
+    for (std::size_t i = gloss; i < gloss + 16; ++i) {
+        const std::size_t m = marks.find(file[i]);
+        if (m != std::string::npos) file[i] = bytes[m];
+    }
+    ASSERT_TRUE(write_file(folder / "tolm.dat", file));
+
+    const ToolRun run = run_tolmdb("lookup --json -d " + folder.path().string() + " quote");
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto lines = json_lines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["gloss"], "\"hi\" z\rz\x1f z\x7f\u00e9\b\tz");
+    EXPECT_NE(run.out.find(R"(\"hi\" z\rz\u001f z)"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -50,11 +50,14 @@ std::string readable_text(const char* text) {
 
 namespace {
 
-// text with bytes from 80h on as the PC's characters in UTF-8; control bytes escaped when
-// escape_controls is set.
-std::string pc_text(const std::string& text, bool escape_controls) {
-    std::string out;
-    for (const char c : text) {
+// Appends text with bytes from 80h on as the PC's characters in UTF-8; control bytes escaped
+// when escape_controls is set.
+void append_pc_text(std::string& out, std::string_view text, bool escape_controls) {
+    // Printable ASCII, nearly all of a text, goes over in runs.
+    std::size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+    out.append(text.substr(0, plain));
+    for (const char c : text.substr(plain)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
             append_pc_character(out, byte);
@@ -64,17 +67,28 @@ std::string pc_text(const std::string& text, bool escape_controls) {
             out += c;
         }
     }
-    return out;
 }
 
 }  // namespace
 
+void append_shown_text(std::string& out, std::string_view text) {
+    append_pc_text(out, text, true);
+}
+
+void append_utf8_text(std::string& out, std::string_view text) {
+    append_pc_text(out, text, false);
+}
+
 std::string shown_text(const std::string& text) {
-    return pc_text(text, true);
+    std::string out;
+    append_shown_text(out, text);
+    return out;
 }
 
 std::string utf8_text(const std::string& text) {
-    return pc_text(text, false);
+    std::string out;
+    append_utf8_text(out, text);
+    return out;
 }
 
 std::string hex_text(const char* text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tolm {
 
@@ -16,6 +17,10 @@ std::string shown_text(const std::string& text);
 // The same text for a JSON string, which escapes control bytes itself: valid UTF-8, bytes from
 // 80h on as the characters the PC shows for them.
 std::string utf8_text(const std::string& text);
+
+// Append shown_text(text) and utf8_text(text) to out, for output built a line at a time.
+void append_shown_text(std::string& out, std::string_view text);
+void append_utf8_text(std::string& out, std::string_view text);
 
 // The bytes of text in lower-case hex with no separators.
 std::string hex_text(const char* text);

@@ -4,7 +4,8 @@
 
 #include <cstring>
 #include <iostream>
-#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "dict/dictionary_walk.h"
 #include "dict/prefix_codes.h"
@@ -37,66 +38,150 @@ struct Session {
     Lookup lookup{*file.db, file.files, entry, buffer, state};
 };
 
-std::vector<std::string> display_forms(const Session& s) {
-    std::vector<std::string> forms;
-    const char* p = s.entry.form_list;
-    for (int i = 0; i < s.state.forms_count; ++i, p += std::strlen(p) + 1) forms.emplace_back(p);
-    return forms;
+// The forms of the shown entry, back to back in form_list.
+struct ShownForms {
+    const char* first;
+    int count;
+
+    // Calls visit(k, form) for each form in order.
+    template <typename Visit>
+    void each(Visit visit) const {
+        const char* p = first;
+        for (int k = 0; k < count; ++k, p += std::strlen(p) + 1) visit(k, std::string_view(p));
+    }
+};
+
+ShownForms shown_forms(const Session& s) {
+    return {s.entry.form_list, s.state.forms_count};
 }
 
-// The texts of a JSON line in UTF-8; a byte the writer still cannot take is replaced, never thrown.
-std::vector<std::string> utf8_texts(const std::vector<std::string>& texts) {
-    std::vector<std::string> out;
-    for (const std::string& text : texts) out.push_back(utf8_text(text));
-    return out;
+// Appends text as a JSON string: in UTF-8 (bytes from 80h on as the PC's characters), with the
+// quote, the backslash and control bytes escaped in the short forms where JSON has them.
+void put_json_text(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (byte >= 0x80) {
+                    append_utf8_text(out, std::string_view(&c, 1));
+                } else if (byte < 0x20) {
+                    out += "\\u00";
+                    out += hex[byte >> 4];
+                    out += hex[byte & 0x0F];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
 }
 
+void put_json_key(std::string& out, const char* key) {
+    out += out.empty() ? "{\"" : ",\"";
+    out += key;
+    out += "\":";
+}
+
+void put_json_field(std::string& out, const char* key, std::string_view text) {
+    put_json_key(out, key);
+    put_json_text(out, text);
+}
+
+void put_json_field(std::string& out, const char* key, long number) {
+    put_json_key(out, key);
+    out += std::to_string(number);
+}
+
+// One JSON object a line, its members in a fixed order; written straight as text.
 void print_json(const std::string& word, const Session& s) {
     const LookupState& st = s.state;
-    nlohmann::ordered_json out;
-    out["word"] = utf8_text(word);
-    out["match"] = match_name(st.match_state);
-    out["marker"] = match_marker(st.match_state);
+    std::string out;
+    put_json_field(out, "word", word);
+    put_json_field(out, "match", match_name(st.match_state));
+    put_json_field(out, "marker", match_marker(st.match_state));
     if (st.match_state != match_none) {
-        const std::vector<std::string> forms = display_forms(s);
-        out["chosen"] = utf8_text(st.chosen_form);
-        out["head"] = forms.empty() ? "" : utf8_text(forms[0]);
-        out["forms"] = utf8_texts(forms);
-        out["gloss"] = utf8_text(s.entry.gloss_text);
-        out["gloss_break"] = s.entry.gloss_break;
+        const ShownForms forms = shown_forms(s);
+        put_json_field(out, "chosen", st.chosen_form);
+        put_json_field(out, "head", forms.count > 0 ? forms.first : "");
+        put_json_key(out, "forms");
+        out += '[';
+        forms.each([&](int k, std::string_view form) {
+            if (k > 0) out += ',';
+            put_json_text(out, form);
+        });
+        out += ']';
+        put_json_field(out, "gloss", s.entry.gloss_text);
+        put_json_field(out, "gloss_break", s.entry.gloss_break);
     }
-    out["key"] = st.sound_key;
+    put_json_field(out, "key", static_cast<long>(st.sound_key));
     if (st.match_state != match_none) {
-        out["pass1"] = st.pass1_count;
-        out["pass2"] = st.pass2_count;
-        out["slot"] = st.selected_slot;
-        out["form"] = st.selected_form;
+        put_json_field(out, "pass1", st.pass1_count);
+        put_json_field(out, "pass2", st.pass2_count);
+        put_json_field(out, "slot", st.selected_slot);
+        put_json_field(out, "form", st.selected_form);
     }
-    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out += "}\n";
+    std::cout << out;
+}
+
+// Appends the shown text and a line end.
+void put_line(std::string& out, const char* indent, std::string_view text) {
+    out += indent;
+    append_shown_text(out, text);
+    out += '\n';
 }
 
 // The result as the window lays it out: marker and chosen form, head word, the gloss on its
 // two lines, the other forms one a line.
 void print_readable(const std::string& word, const Session& s) {
     const LookupState& st = s.state;
-    std::cout << shown_text(word) << '\n' << "  " << match_marker(st.match_state);
+    std::string out;
+    append_shown_text(out, word);
+    out += "\n  ";
+    out += match_marker(st.match_state);
     if (st.match_state == match_none) {
-        std::cout << "  not found\n";
+        out += "  not found\n";
+        std::cout << out;
         return;
     }
-    std::cout << "  " << shown_text(st.chosen_form) << '\n';
-    const std::vector<std::string> forms = display_forms(s);
-    std::cout << "  " << shown_text(forms[0]) << '\n';
-    const std::string gloss = s.entry.gloss_text;
+    put_line(out, "  ", st.chosen_form);
+    const ShownForms forms = shown_forms(s);
+    put_line(out, "  ", forms.first);
+    const std::string_view gloss = s.entry.gloss_text;
     const std::size_t p = static_cast<std::size_t>(s.entry.gloss_break);
     if (p != 0 && p < gloss.size()) {
-        std::cout << "   " << shown_text(gloss.substr(0, p)) << '\n'
-                  << "   " << shown_text(gloss.substr(p + 1)) << '\n';
+        put_line(out, "   ", gloss.substr(0, p));
+        put_line(out, "   ", gloss.substr(p + 1));
     } else {
-        std::cout << "   " << shown_text(gloss) << '\n';
+        put_line(out, "   ", gloss);
     }
-    for (std::size_t i = 1; i < forms.size(); ++i)
-        std::cout << "  " << shown_text(forms[i]) << '\n';
+    forms.each([&](int k, std::string_view form) {
+        if (k > 0) put_line(out, "  ", form);
+    });
+    std::cout << out;
 }
 
 // Looks up one word; returns false when it was refused or a damaged entry was met.
@@ -170,9 +255,14 @@ struct Explainer final : LookupTrace {
 int run_lookup(const LookupOptions& options) {
     auto session = std::make_unique<Session>();
     if (!open_session(options, *session)) return 2;
+    // Answers to words read from a file or a pipe go out in blocks, not flushed word by word;
+    // someone typing at a terminal still sees each answer before typing the next word.
+    std::ostream* const tied = std::cin.tie();
+    if (isatty(STDIN_FILENO) == 0) std::cin.tie(nullptr);
     const bool all_good = for_each_input_word(options.words, [&](const std::string& word) {
         return look_up_word(*session, word, options.json);
     });
+    std::cin.tie(tied);
     return all_good ? 0 : 1;
 }
 
