@@ -29,7 +29,10 @@ bool is_word_text(const std::string& word) {
 
 std::string packed(const std::vector<std::string>& forms) {
     std::string out;
-    for (const std::string& f : forms) out += f + '\0';
+    for (const std::string& f : forms) {
+        out += f;
+        out += '\0';
+    }
     return out;
 }
 
@@ -252,12 +255,13 @@ std::vector<FormCheck> check_forms(const SourceEntry& source) {
 }
 
 int choose_capital_class(const std::vector<std::string>& shown) {
-    std::vector<std::string> lower;
-    for (const std::string& f : shown) lower.push_back(lower_case(f));
     const std::string wanted = packed(shown);
+    std::string lower = wanted;
+    lower_word(lower.data(), lower.size());
+    std::string forms;
     for (int capital = 0; capital <= 3; ++capital) {
-        std::string forms = packed(lower);
-        capitalise_forms(forms.data(), capital, static_cast<int>(lower.size()));
+        forms = lower;
+        capitalise_forms(forms.data(), capital, static_cast<int>(shown.size()));
         if (forms == wanted) return capital;
     }
     return -1;
