@@ -18,6 +18,13 @@ std::array<bool, 256> phrase_code_table() {
     return table;
 }
 
+// The bytes a phrase begins with, as a table by byte value: most gloss characters begin none.
+std::array<bool, 256> phrase_start_table() {
+    std::array<bool, 256> table{};
+    for (const char* phrase : phrase_texts) table[static_cast<unsigned char>(phrase[0])] = true;
+    return table;
+}
+
 // The length of each phrase, measured once.
 std::array<std::size_t, phrase_count> phrase_lengths() {
     std::array<std::size_t, phrase_count> lengths{};
@@ -34,10 +41,15 @@ bool is_phrase_code_char(char c) {
 
 std::string encode_phrases(const std::string& gloss) {
     static const std::array<std::size_t, phrase_count> lengths = phrase_lengths();
+    static const std::array<bool, 256> starts = phrase_start_table();
     std::string out;
     out.reserve(gloss.size());
     std::size_t i = 0;
     while (i < gloss.size()) {
+        if (!starts[static_cast<unsigned char>(gloss[i])]) {
+            out += gloss[i++];
+            continue;
+        }
         int best = -1;
         std::size_t best_length = 0;
         const bool word_start = i == 0 || !is_letter(gloss[i - 1]);
