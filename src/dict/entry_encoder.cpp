@@ -92,7 +92,7 @@ struct SuffixCode {
 // written: plain groups before compound ones, by page and mode. Returns why a suffix has no
 // table position, or an empty text.
 std::string collect_codes(const EntryPlan& plan, const std::vector<FormCode>& chosen,
-                          const std::map<std::string, int>& suffix_positions,
+                          const std::unordered_map<std::string, int>& suffix_positions,
                           std::vector<SuffixCode>& codes) {
     std::vector<FormCode> all = plan.supermods;
     all.insert(all.end(), chosen.begin(), chosen.end());
@@ -268,7 +268,7 @@ int choose_capital_class(const std::vector<std::string>& shown) {
 }
 
 std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
-                         const std::map<std::string, int>& suffix_positions,
+                         const std::unordered_map<std::string, int>& suffix_positions,
                          std::vector<Byte>& slots, EntryFill& fill) {
     std::vector<SuffixCode> codes;
     const std::string reason = collect_codes(plan, chosen, suffix_positions, codes);
