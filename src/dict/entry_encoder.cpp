@@ -174,6 +174,25 @@ void lay_out_slots(const std::vector<Byte>& content, std::size_t slot_count, int
     }
 }
 
+// Judges every form of source against the base of its head word, which can be stored.
+std::vector<FormCheck> check_forms_on(const SourceEntry& source, const WordBase& base) {
+    const int head_class = choose_capital_class({source.head});
+    std::vector<FormCheck> checks;
+    for (const std::string& form : source.forms) {
+        FormCheck check;
+        const std::string lower = lower_case(form);
+        if (!is_word_text(form)) {
+            check.reason = "form \"" + form + "\" is not a word";
+        } else if (form_options(base, lower).empty()) {
+            check.reason = "no suffix mode can write the form \"" + lower + "\"";
+        }
+        check.head_capitals =
+            head_class >= 0 && choose_capital_class({source.head, form}) == head_class;
+        checks.push_back(std::move(check));
+    }
+    return checks;
+}
+
 }  // namespace
 
 std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
@@ -237,21 +256,13 @@ std::vector<FormCheck> check_forms(const SourceEntry& source) {
         !code_head(lower_case(source.head), coded, base)) {
         return {};
     }
-    const int head_class = choose_capital_class({source.head});
-    std::vector<FormCheck> checks;
-    for (const std::string& form : source.forms) {
-        FormCheck check;
-        const std::string lower = lower_case(form);
-        if (!is_word_text(form)) {
-            check.reason = "form \"" + form + "\" is not a word";
-        } else if (form_options(base, lower).empty()) {
-            check.reason = "no suffix mode can write the form \"" + lower + "\"";
-        }
-        check.head_capitals =
-            head_class >= 0 && choose_capital_class({source.head, form}) == head_class;
-        checks.push_back(std::move(check));
-    }
-    return checks;
+    return check_forms_on(source, base);
+}
+
+std::vector<FormCheck> check_forms(const SourceEntry& source, const EntryPlan& plan) {
+    // The plan has a stored word only once the head word passed every check made here.
+    if (plan.coded.empty()) return check_forms(source);
+    return check_forms_on(source, plan.base);
 }
 
 int choose_capital_class(const std::vector<std::string>& shown) {

@@ -55,6 +55,9 @@ std::string plan_entry(const SourceEntry& source, EntryPlan& plan);
 // itself cannot be stored.
 std::vector<FormCheck> check_forms(const SourceEntry& source);
 
+// The same, using what plan_entry made of source in plan rather than coding the head word again.
+std::vector<FormCheck> check_forms(const SourceEntry& source, const EntryPlan& plan);
+
 // The capitalisation class 0..3 that turns the lower-case forms into the shown ones (head word
 // first), or -1 when none does.
 int choose_capital_class(const std::vector<std::string>& shown);

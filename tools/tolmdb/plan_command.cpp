@@ -86,7 +86,7 @@ void print_json(const Report& r) {
     out += ',';
     put_name(out, "forms");
     out += '[';
-    const std::vector<FormCheck> checks = check_forms(*r.source);
+    const std::vector<FormCheck> checks = check_forms(*r.source, r.compiled->plan);
     for (std::size_t i = 0; i < checks.size(); ++i) {
         if (i > 0) out += ',';
         out += '{';
@@ -119,7 +119,7 @@ void print_text(const Report& r) {
         std::cout << slots << (slots == 1 ? " slot, " : " slots, ") << e.fill.gloss
                   << " gloss bytes, " << e.fill.spare << " spare\n";
     }
-    for (const FormCheck& check : check_forms(*r.source)) {
+    for (const FormCheck& check : check_forms(*r.source, r.compiled->plan)) {
         if (!check.reason.empty()) std::cout << "    " << shown_text(check.reason) << '\n';
     }
 }
