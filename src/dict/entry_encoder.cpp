@@ -36,6 +36,19 @@ std::string packed(const std::vector<std::string>& forms) {
     return out;
 }
 
+// The capitalisation class that turns count packed forms, lower-cased, back into wanted, or -1.
+int capital_class_of(const std::string& wanted, int count) {
+    std::string lower = wanted;
+    lower_word(lower.data(), lower.size());
+    std::string forms;
+    for (int capital = 0; capital <= 3; ++capital) {
+        forms = lower;
+        capitalise_forms(forms.data(), capital, count);
+        if (forms == wanted) return capital;
+    }
+    return -1;
+}
+
 // The stored word of a lower-case head word and the base its forms are joined to. Returns false
 // when the prefix coding does not give the word back.
 bool code_head(const std::string& lower, std::string& coded, WordBase& base) {
@@ -176,7 +189,10 @@ void lay_out_slots(const std::vector<Byte>& content, std::size_t slot_count, int
 
 // Judges every form of source against the base of its head word, which can be stored.
 std::vector<FormCheck> check_forms_on(const SourceEntry& source, const WordBase& base) {
-    const int head_class = choose_capital_class({source.head});
+    std::string pair = source.head;
+    pair += '\0';
+    const int head_class = capital_class_of(pair, 1);
+    const std::size_t head_size = pair.size();
     std::vector<FormCheck> checks;
     for (const std::string& form : source.forms) {
         FormCheck check;
@@ -186,8 +202,13 @@ std::vector<FormCheck> check_forms_on(const SourceEntry& source, const WordBase&
         } else if (form_options(base, lower).empty()) {
             check.reason = "no suffix mode can write the form \"" + lower + "\"";
         }
-        check.head_capitals =
-            head_class >= 0 && choose_capital_class({source.head, form}) == head_class;
+        if (head_class >= 0) {
+            // The head word and the form packed as choose_capital_class packs them.
+            pair.resize(head_size);
+            pair += form;
+            pair += '\0';
+            check.head_capitals = capital_class_of(pair, 2) == head_class;
+        }
         checks.push_back(std::move(check));
     }
     return checks;
@@ -266,16 +287,7 @@ std::vector<FormCheck> check_forms(const SourceEntry& source, const EntryPlan& p
 }
 
 int choose_capital_class(const std::vector<std::string>& shown) {
-    const std::string wanted = packed(shown);
-    std::string lower = wanted;
-    lower_word(lower.data(), lower.size());
-    std::string forms;
-    for (int capital = 0; capital <= 3; ++capital) {
-        forms = lower;
-        capitalise_forms(forms.data(), capital, static_cast<int>(shown.size()));
-        if (forms == wanted) return capital;
-    }
-    return -1;
+    return capital_class_of(packed(shown), static_cast<int>(shown.size()));
 }
 
 std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
