@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "dict/capitals.h"
 #include "dict/entry.h"
@@ -107,13 +108,16 @@ struct SuffixCode {
 std::string collect_codes(const EntryPlan& plan, const std::vector<FormCode>& chosen,
                           const std::unordered_map<std::string, int>& suffix_positions,
                           std::vector<SuffixCode>& codes) {
-    std::vector<FormCode> all = plan.supermods;
-    all.insert(all.end(), chosen.begin(), chosen.end());
     const int page_size = static_cast<int>(suffix_page_size);
-    for (const FormCode& f : all) {
-        const auto at = suffix_positions.find(f.suffix);
-        if (at == suffix_positions.end()) return "suffix \"" + f.suffix + "\" is not in the table";
-        codes.push_back({f.compound, at->second / page_size, f.mode, at->second % page_size});
+    codes.reserve(plan.supermods.size() + chosen.size());
+    for (const std::vector<FormCode>* group : {&plan.supermods, &chosen}) {
+        for (const FormCode& f : *group) {
+            const auto at = suffix_positions.find(f.suffix);
+            if (at == suffix_positions.end()) {
+                return "suffix \"" + f.suffix + "\" is not in the table";
+            }
+            codes.push_back({f.compound, at->second / page_size, f.mode, at->second % page_size});
+        }
     }
     std::sort(codes.begin(), codes.end());
     return {};
@@ -318,12 +322,14 @@ std::string verify_entry(const EntryPlan& plan, const SuffixTable& table,
 
     const std::int16_t count = expand_entry(scratch, table, buffer, FormDisplay::shown);
     if (scratch.forms_cut) return "its forms do not fit the form list";
-    std::vector<std::string> forms;
+    // Views into the scratch form list, which stays as it is until the next expansion.
+    std::vector<std::string_view> forms;
+    forms.reserve(static_cast<std::size_t>(std::max<int>(count, 0)));
     const char* p = scratch.form_list;
     for (int i = 0; i < count; ++i, p += std::strlen(p) + 1) forms.emplace_back(p);
     if (forms.empty() || forms[0] != plan.head) return "the head word does not come back";
     forms.erase(forms.begin());
-    std::vector<std::string> wanted = plan.forms;
+    std::vector<std::string_view> wanted(plan.forms.begin(), plan.forms.end());
     std::sort(forms.begin(), forms.end());
     std::sort(wanted.begin(), wanted.end());
     if (forms != wanted) return "the forms do not come back as written";
