@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 #include "dict/entry.h"
 #include "dict/entry_encoder.h"
@@ -16,25 +15,36 @@ namespace {
 const char identifying_text[] = "TOLM phonetic dictionary, written by tolmdb\r\n\x1a";
 
 // Picks for every single form the code whose suffix the most forms of the whole dictionary
-// could use, so that the suffix table stays small.
-std::vector<std::vector<FormCode>> choose_codes(const std::vector<EntryPlan>& plans) {
-    std::map<std::string, int> popularity;
-    for (const EntryPlan& plan : plans) {
-        for (const auto& options : plan.options) {
-            std::set<std::string> suffixes;
-            for (const FormCode& o : options) suffixes.insert(o.suffix);
-            for (const std::string& s : suffixes) ++popularity[s];
+// could use, so that the suffix table stays small. Reads the plans of the planned entries.
+std::vector<std::vector<FormCode>> choose_codes(const CompiledSource& compiled,
+                                                const std::vector<std::size_t>& planned) {
+    std::unordered_map<std::string, int> popularity;
+    std::vector<const std::string*> suffixes;
+    for (const std::size_t i : planned) {
+        for (const auto& options : compiled.entries[i].plan.options) {
+            // Each suffix counts once for a form, however many modes offer it.
+            suffixes.clear();
+            for (const FormCode& o : options) {
+                const bool seen = std::any_of(suffixes.begin(), suffixes.end(),
+                                              [&](const std::string* s) { return *s == o.suffix; });
+                if (!seen) suffixes.push_back(&o.suffix);
+            }
+            for (const std::string* s : suffixes) ++popularity[*s];
         }
     }
     std::vector<std::vector<FormCode>> chosen;
-    for (const EntryPlan& plan : plans) {
+    chosen.reserve(planned.size());
+    for (const std::size_t i : planned) {
         std::vector<FormCode> codes;
-        for (const auto& options : plan.options) {
+        for (const auto& options : compiled.entries[i].plan.options) {
             const FormCode* best = &options[0];
+            int best_count = popularity[best->suffix];
             for (const FormCode& o : options) {
                 const int a = popularity[o.suffix];
-                const int b = popularity[best->suffix];
-                if (a > b || (a == b && o.suffix.size() < best->suffix.size())) best = &o;
+                if (a > best_count || (a == best_count && o.suffix.size() < best->suffix.size())) {
+                    best = &o;
+                    best_count = a;
+                }
             }
             codes.push_back(*best);
         }
@@ -46,14 +56,14 @@ std::vector<std::vector<FormCode>> choose_codes(const std::vector<EntryPlan>& pl
 // The suffix table and where each of its texts lies.
 struct BuiltTable {
     SuffixTable table{};
-    std::map<std::string, int> positions;
+    std::unordered_map<std::string, int> positions;
     std::size_t texts = 0;   // texts in the table, the SuperMod references first
     std::size_t wanted = 0;  // texts the chosen codes want, more than texts when it is full
 };
 
 // The suffix table: the SuperMod references, then the chosen suffixes by use, most used first.
 void build_suffix_table(const std::vector<std::vector<FormCode>>& chosen, BuiltTable& built) {
-    std::map<std::string, int> uses;
+    std::unordered_map<std::string, int> uses;
     for (const auto& codes : chosen) {
         for (const FormCode& c : codes) ++uses[c.suffix];
     }
@@ -167,9 +177,7 @@ CompiledSource compile_entries(const std::vector<SourceEntry>& entries) {
     bool first_round = true;
     for (bool refused = true; refused; first_round = false) {
         refused = false;
-        std::vector<EntryPlan> kept;
-        for (const std::size_t i : planned) kept.push_back(compiled.entries[i].plan);
-        const std::vector<std::vector<FormCode>> chosen = choose_codes(kept);
+        const std::vector<std::vector<FormCode>> chosen = choose_codes(compiled, planned);
         BuiltTable built;
         build_suffix_table(chosen, built);
         compiled.table = built.table;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "dict/capitals.h"
 #include "dict/entry.h"
@@ -29,8 +30,24 @@ bool is_word_text(const std::string& word) {
 
 std::string packed(const std::vector<std::string>& forms) {
     std::string out;
-    for (const std::string& f : forms) out += f + '\0';
+    for (const std::string& f : forms) {
+        out += f;
+        out += '\0';
+    }
     return out;
+}
+
+// The capitalisation class that turns count packed forms, lower-cased, back into wanted, or -1.
+int capital_class_of(const std::string& wanted, int count) {
+    std::string lower = wanted;
+    lower_word(lower.data(), lower.size());
+    std::string forms;
+    for (int capital = 0; capital <= 3; ++capital) {
+        forms = lower;
+        capitalise_forms(forms.data(), capital, count);
+        if (forms == wanted) return capital;
+    }
+    return -1;
 }
 
 // The stored word of a lower-case head word and the base its forms are joined to. Returns false
@@ -89,15 +106,18 @@ struct SuffixCode {
 // written: plain groups before compound ones, by page and mode. Returns why a suffix has no
 // table position, or an empty text.
 std::string collect_codes(const EntryPlan& plan, const std::vector<FormCode>& chosen,
-                          const std::map<std::string, int>& suffix_positions,
+                          const std::unordered_map<std::string, int>& suffix_positions,
                           std::vector<SuffixCode>& codes) {
-    std::vector<FormCode> all = plan.supermods;
-    all.insert(all.end(), chosen.begin(), chosen.end());
     const int page_size = static_cast<int>(suffix_page_size);
-    for (const FormCode& f : all) {
-        const auto at = suffix_positions.find(f.suffix);
-        if (at == suffix_positions.end()) return "suffix \"" + f.suffix + "\" is not in the table";
-        codes.push_back({f.compound, at->second / page_size, f.mode, at->second % page_size});
+    codes.reserve(plan.supermods.size() + chosen.size());
+    for (const std::vector<FormCode>* group : {&plan.supermods, &chosen}) {
+        for (const FormCode& f : *group) {
+            const auto at = suffix_positions.find(f.suffix);
+            if (at == suffix_positions.end()) {
+                return "suffix \"" + f.suffix + "\" is not in the table";
+            }
+            codes.push_back({f.compound, at->second / page_size, f.mode, at->second % page_size});
+        }
     }
     std::sort(codes.begin(), codes.end());
     return {};
@@ -171,6 +191,33 @@ void lay_out_slots(const std::vector<Byte>& content, std::size_t slot_count, int
     }
 }
 
+// Judges every form of source against the base of its head word, which can be stored.
+std::vector<FormCheck> check_forms_on(const SourceEntry& source, const WordBase& base) {
+    std::string pair = source.head;
+    pair += '\0';
+    const int head_class = capital_class_of(pair, 1);
+    const std::size_t head_size = pair.size();
+    std::vector<FormCheck> checks;
+    for (const std::string& form : source.forms) {
+        FormCheck check;
+        const std::string lower = lower_case(form);
+        if (!is_word_text(form)) {
+            check.reason = "form \"" + form + "\" is not a word";
+        } else if (form_options(base, lower).empty()) {
+            check.reason = "no suffix mode can write the form \"" + lower + "\"";
+        }
+        if (head_class >= 0) {
+            // The head word and the form packed as choose_capital_class packs them.
+            pair.resize(head_size);
+            pair += form;
+            pair += '\0';
+            check.head_capitals = capital_class_of(pair, 2) == head_class;
+        }
+        checks.push_back(std::move(check));
+    }
+    return checks;
+}
+
 }  // namespace
 
 std::string plan_entry(const SourceEntry& source, EntryPlan& plan) {
@@ -234,37 +281,21 @@ std::vector<FormCheck> check_forms(const SourceEntry& source) {
         !code_head(lower_case(source.head), coded, base)) {
         return {};
     }
-    const int head_class = choose_capital_class({source.head});
-    std::vector<FormCheck> checks;
-    for (const std::string& form : source.forms) {
-        FormCheck check;
-        const std::string lower = lower_case(form);
-        if (!is_word_text(form)) {
-            check.reason = "form \"" + form + "\" is not a word";
-        } else if (form_options(base, lower).empty()) {
-            check.reason = "no suffix mode can write the form \"" + lower + "\"";
-        }
-        check.head_capitals =
-            head_class >= 0 && choose_capital_class({source.head, form}) == head_class;
-        checks.push_back(std::move(check));
-    }
-    return checks;
+    return check_forms_on(source, base);
+}
+
+std::vector<FormCheck> check_forms(const SourceEntry& source, const EntryPlan& plan) {
+    // The plan has a stored word only once the head word passed every check made here.
+    if (plan.coded.empty()) return check_forms(source);
+    return check_forms_on(source, plan.base);
 }
 
 int choose_capital_class(const std::vector<std::string>& shown) {
-    std::vector<std::string> lower;
-    for (const std::string& f : shown) lower.push_back(lower_case(f));
-    const std::string wanted = packed(shown);
-    for (int capital = 0; capital <= 3; ++capital) {
-        std::string forms = packed(lower);
-        capitalise_forms(forms.data(), capital, static_cast<int>(lower.size()));
-        if (forms == wanted) return capital;
-    }
-    return -1;
+    return capital_class_of(packed(shown), static_cast<int>(shown.size()));
 }
 
 std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
-                         const std::map<std::string, int>& suffix_positions,
+                         const std::unordered_map<std::string, int>& suffix_positions,
                          std::vector<Byte>& slots, EntryFill& fill) {
     std::vector<SuffixCode> codes;
     const std::string reason = collect_codes(plan, chosen, suffix_positions, codes);
@@ -291,12 +322,14 @@ std::string verify_entry(const EntryPlan& plan, const SuffixTable& table,
 
     const std::int16_t count = expand_entry(scratch, table, buffer, FormDisplay::shown);
     if (scratch.forms_cut) return "its forms do not fit the form list";
-    std::vector<std::string> forms;
+    // Views into the scratch form list, which stays as it is until the next expansion.
+    std::vector<std::string_view> forms;
+    forms.reserve(static_cast<std::size_t>(std::max<int>(count, 0)));
     const char* p = scratch.form_list;
     for (int i = 0; i < count; ++i, p += std::strlen(p) + 1) forms.emplace_back(p);
     if (forms.empty() || forms[0] != plan.head) return "the head word does not come back";
     forms.erase(forms.begin());
-    std::vector<std::string> wanted = plan.forms;
+    std::vector<std::string_view> wanted(plan.forms.begin(), plan.forms.end());
     std::sort(forms.begin(), forms.end());
     std::sort(wanted.begin(), wanted.end());
     if (forms != wanted) return "the forms do not come back as written";

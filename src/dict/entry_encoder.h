@@ -2,8 +2,8 @@
 // inverse of the entry reader.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dict/database.h"
@@ -55,6 +55,9 @@ std::string plan_entry(const SourceEntry& source, EntryPlan& plan);
 // itself cannot be stored.
 std::vector<FormCheck> check_forms(const SourceEntry& source);
 
+// The same, using what plan_entry made of source in plan rather than coding the head word again.
+std::vector<FormCheck> check_forms(const SourceEntry& source, const EntryPlan& plan);
+
 // The capitalisation class 0..3 that turns the lower-case forms into the shown ones (head word
 // first), or -1 when none does.
 int choose_capital_class(const std::vector<std::string>& shown);
@@ -63,7 +66,7 @@ int choose_capital_class(const std::vector<std::string>& shown);
 // suffix table positions of every suffix text, and tells in fill how full they are. Returns the
 // reason it does not fit, or an empty text.
 std::string encode_entry(const EntryPlan& plan, const std::vector<FormCode>& chosen,
-                         const std::map<std::string, int>& suffix_positions,
+                         const std::unordered_map<std::string, int>& suffix_positions,
                          std::vector<Byte>& slots, EntryFill& fill);
 
 // Reads the encoded slots back and compares them with the plan. Returns what differs, or an

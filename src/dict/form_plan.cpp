@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "dict/entry.h"
 
 namespace tolm {
 
 namespace {
+
+// Members a SuperMod list may have; the longest has four.
+constexpr int supermod_members_max = 8;
 
 bool starts_with(const std::string& text, const std::string& start) {
     return text.compare(0, start.size(), start) == 0;
@@ -18,6 +22,53 @@ std::string kept_part(const std::string& base, int mode) {
     if (mode == 5) return base.empty() ? base : base + base.back();
     const std::size_t removed = std::min<std::size_t>(static_cast<std::size_t>(mode), base.size());
     return base.substr(0, base.size() - removed);
+}
+
+// The length of the part of word that mode 0..4 keeps.
+std::size_t kept_length(std::string_view word, int mode) {
+    return word.size() - std::min<std::size_t>(static_cast<std::size_t>(mode), word.size());
+}
+
+// How many characters of target the kept part of word in mode covers, or npos when target does
+// not begin with it. Compares in place: this runs for every form of every entry.
+std::size_t kept_prefix_in(std::string_view word, int mode, std::string_view target) {
+    if (mode == 5) {
+        if (word.empty()) return 0;
+        const bool doubled = target.size() > word.size() && target.substr(0, word.size()) == word &&
+                             target[word.size()] == word.back();
+        return doubled ? word.size() + 1 : std::string_view::npos;
+    }
+    const std::size_t kept = kept_length(word, mode);
+    return target.substr(0, kept) == word.substr(0, kept) && target.size() >= kept
+               ? kept
+               : std::string_view::npos;
+}
+
+// The members of a SuperMod list ("es ed ing" gives three); returns how many.
+int list_members(int n, std::string_view (&members)[supermod_members_max]) {
+    const std::string_view list = supermod_lists[n - 1];
+    int count = 0;
+    std::size_t start = 0;
+    while (count < supermod_members_max) {
+        const std::size_t end = std::min(list.find(' ', start), list.size());
+        members[count++] = list.substr(start, end - start);
+        if (end == list.size()) break;
+        start = end + 1;
+    }
+    return count;
+}
+
+// Where forms holds kept + member + tail first, or forms.end().
+std::vector<std::string>::iterator find_member(std::vector<std::string>& forms,
+                                               std::string_view kept, std::string_view member,
+                                               std::string_view tail) {
+    const std::size_t size = kept.size() + member.size() + tail.size();
+    return std::find_if(forms.begin(), forms.end(), [&](const std::string& f) {
+        const std::string_view form = f;
+        return form.size() == size && form.substr(0, kept.size()) == kept &&
+               form.substr(kept.size(), member.size()) == member &&
+               form.substr(kept.size() + member.size()) == tail;
+    });
 }
 
 }  // namespace
@@ -37,22 +88,23 @@ WordBase word_base(const std::string& lower_word, const std::string& prefix) {
 
 std::vector<FormCode> form_options(const WordBase& base, const std::string& form) {
     std::vector<FormCode> options;
-    auto add_options = [&](const std::string& word, const std::string& target, bool compound) {
+    auto add_options = [&](std::string_view word, std::string_view target, bool compound) {
         for (int mode = 0; mode < suffix_modes; ++mode) {
-            const std::string kept = kept_part(word, mode);
             // A mode may not eat into the prefix the stored word keeps as a code byte.
-            if (mode < 5 && static_cast<int>(kept.size()) < base.kept_prefix) continue;
-            if (!starts_with(target, kept)) continue;
-            const std::string suffix = target.substr(kept.size());
-            if (suffix.size() > suffix_text_max || starts_with(suffix, ".")) continue;
+            if (mode < 5 && static_cast<int>(kept_length(word, mode)) < base.kept_prefix) continue;
+            const std::size_t kept = kept_prefix_in(word, mode, target);
+            if (kept == std::string_view::npos) continue;
+            const std::string_view suffix = target.substr(kept);
+            if (suffix.size() > suffix_text_max || suffix.substr(0, 1) == ".") continue;
             if (mode == 0 && suffix.empty()) continue;
-            options.push_back({compound, mode, suffix});
+            options.push_back({compound, mode, std::string(suffix)});
         }
     };
     add_options(base.whole, form, false);
     if (!base.tail.empty() && form.size() > base.tail.size() &&
         form.compare(form.size() - base.tail.size(), base.tail.size(), base.tail) == 0) {
-        add_options(base.stem, form.substr(0, form.size() - base.tail.size()), true);
+        add_options(base.stem, std::string_view(form).substr(0, form.size() - base.tail.size()),
+                    true);
     }
     return options;
 }
@@ -79,6 +131,7 @@ std::vector<std::string> forms_of(const WordBase& base, const FormCode& code) {
 }
 
 std::string supermod_reference(int n) {
+    if (n >= 0 && n <= 9) return {'.', static_cast<char>('0' + n)};
     // Built with snprintf: GCC 12 warns falsely on "." + std::to_string(n) in optimised builds.
     char reference[16];
     std::snprintf(reference, sizeof reference, ".%d", n);
@@ -87,25 +140,29 @@ std::string supermod_reference(int n) {
 
 std::vector<FormCode> take_supermods(const WordBase& base, std::vector<std::string>& forms) {
     std::vector<FormCode> taken;
+    // Each list has three members or more, so fewer forms hold none; most entries stop here.
+    if (forms.size() < 3) return taken;
     // Lists of four members first, so that a three-member list does not split one of them.
     const int order[supermod_count] = {2, 3, 5, 6, 1, 4};
     for (const bool compound : {false, true}) {
         if (compound && base.tail.empty()) continue;
+        const std::string_view word = compound ? base.stem : base.whole;
+        const std::string_view tail = compound ? std::string_view(base.tail) : std::string_view();
         for (const int n : order) {
+            std::string_view members[supermod_members_max];
+            const int count = list_members(n, members);
             // Mode 5 is not used with SuperMod lists: it doubles only the first member's letter.
             for (int mode = 0; mode < 5; ++mode) {
-                const std::string& word = compound ? base.stem : base.whole;
-                if (static_cast<int>(kept_part(word, mode).size()) < base.kept_prefix) continue;
-                const FormCode code{compound, mode, supermod_reference(n)};
-                const std::vector<std::string> members = forms_of(base, code);
-                const bool all_present = std::all_of(members.begin(), members.end(), [&](auto& m) {
-                    return std::find(forms.begin(), forms.end(), m) != forms.end();
+                const std::size_t kept_size = kept_length(word, mode);
+                if (static_cast<int>(kept_size) < base.kept_prefix) continue;
+                const std::string_view kept = word.substr(0, kept_size);
+                const bool all_present = std::all_of(members, members + count, [&](auto m) {
+                    return find_member(forms, kept, m, tail) != forms.end();
                 });
                 if (!all_present) continue;
-                for (const std::string& m : members) {
-                    forms.erase(std::find(forms.begin(), forms.end(), m));
-                }
-                taken.push_back(code);
+                for (int i = 0; i < count; ++i)
+                    forms.erase(find_member(forms, kept, members[i], tail));
+                taken.push_back({compound, mode, supermod_reference(n)});
             }
         }
     }

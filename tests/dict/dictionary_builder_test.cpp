@@ -167,6 +167,35 @@ TEST(Builder, RefusesWhatTheFormatCannotHold) {
     }
 }
 
+// plan judges forms with what compiling the entry already worked out; that must judge them as
+// the source alone does, whether the entry was refused before its head word was coded, after
+// it, or not at all.
+TEST(Builder, FormChecksFromThePlanMatchThoseFromTheSource) {
+    const std::vector<SourceEntry> entries = {
+        {1, "Komi", "a people", {"Komis"}},
+        {2, "abc1", "x", {"abc1s"}},
+        {3, "OK", "good", {"OKs", "oks"}},
+        {4, "brother", "a sibling", {"brethren", "brothers"}},
+        {5, "word", "a [bracket]", {"words", "two words!", "Words"}},
+        {6, "walk", "to go on foot", {"walks", "walked", "walking", "walker", "WALKS"}},
+        {7, "add up", "to sum", {"adds up", "added up", "adding up"}},
+    };
+    const CompiledSource compiled = compile_entries(entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::vector<FormCheck> alone = check_forms(entries[i]);
+        const std::vector<FormCheck> planned = check_forms(entries[i], compiled.entries[i].plan);
+        ASSERT_EQ(planned.size(), alone.size()) << entries[i].head;
+        for (std::size_t f = 0; f < alone.size(); ++f) {
+            EXPECT_EQ(planned[f].reason, alone[f].reason) << entries[i].forms[f];
+            EXPECT_EQ(planned[f].head_capitals, alone[f].head_capitals) << entries[i].forms[f];
+        }
+    }
+    // The cases reach each way: a head word refused outright, forms refused and kept.
+    EXPECT_TRUE(check_forms(entries[1]).empty());
+    EXPECT_FALSE(check_forms(entries[3])[0].reason.empty());
+    EXPECT_TRUE(check_forms(entries[5])[0].reason.empty());
+}
+
 // More suffixes than the table holds: the build says so once, with the figures, instead of
 // leaving only the entries whose suffixes were left out to tell.
 TEST(Builder, SaysWhenTheSuffixTableIsFull) {

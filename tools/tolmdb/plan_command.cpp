@@ -25,33 +25,83 @@ std::size_t slots_of(const CompiledEntry& entry) {
     return entry.slots.size() / slot_size;
 }
 
+// Appends text as a JSON string. Printable ASCII without quotes or backslashes, nearly every
+// text, is written as it is; any other goes through the JSON library, which escapes it and
+// replaces bytes that are not UTF-8.
+void put_string(std::string& out, const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c >= ' ' && c <= '~' && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// Appends "name": to a JSON object.
+void put_name(std::string& out, const char* name) {
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+// The record is written by hand, fields in a fixed order: plan reports every entry of a
+// dictionary, and building a JSON tree for each cost more than compiling it.
 void print_json(const Report& r) {
-    nlohmann::ordered_json out;
-    out["line"] = r.line;
+    std::string out = "{";
+    put_name(out, "line");
+    out += std::to_string(r.line);
+    out += ',';
     if (r.source == nullptr) {
-        out["reason"] = r.reason;
-        std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        put_name(out, "reason");
+        put_string(out, r.reason);
+        out += "}\n";
+        std::cout << out;
         return;
     }
     const CompiledEntry& e = *r.compiled;
-    out["head"] = r.source->head;
-    out["reason"] = e.reason;
-    out["slots"] = slots_of(e);
-    out["gloss_bytes"] = e.reason.empty() ? e.fill.gloss : 0;
-    out["spare"] = e.reason.empty() ? e.fill.spare : 0;
+    put_name(out, "head");
+    put_string(out, r.source->head);
+    out += ',';
+    put_name(out, "reason");
+    put_string(out, e.reason);
+    out += ',';
+    put_name(out, "slots");
+    out += std::to_string(slots_of(e));
+    out += ',';
+    put_name(out, "gloss_bytes");
+    out += std::to_string(e.reason.empty() ? e.fill.gloss : 0);
+    out += ',';
+    put_name(out, "spare");
+    out += std::to_string(e.reason.empty() ? e.fill.spare : 0);
+    out += ',';
     std::vector<std::string> shown{r.source->head};
     shown.insert(shown.end(), r.source->forms.begin(), r.source->forms.end());
     const int capitals = choose_capital_class(shown);
-    out["capitals"] = capitals >= 0 ? nlohmann::ordered_json(capitals) : nullptr;
-    nlohmann::ordered_json forms = nlohmann::ordered_json::array();
-    const std::vector<FormCheck> checks = check_forms(*r.source);
+    put_name(out, "capitals");
+    out += capitals >= 0 ? std::to_string(capitals) : "null";
+    out += ',';
+    put_name(out, "forms");
+    out += '[';
+    const std::vector<FormCheck> checks = check_forms(*r.source, r.compiled->plan);
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        forms.push_back({{"form", r.source->forms[i]},
-                         {"reason", checks[i].reason},
-                         {"capitals", checks[i].head_capitals}});
+        if (i > 0) out += ',';
+        out += '{';
+        put_name(out, "form");
+        put_string(out, r.source->forms[i]);
+        out += ',';
+        put_name(out, "reason");
+        put_string(out, checks[i].reason);
+        out += ',';
+        put_name(out, "capitals");
+        out += checks[i].head_capitals ? "true" : "false";
+        out += '}';
     }
-    out["forms"] = forms;
-    std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out += "]}\n";
+    std::cout << out;
 }
 
 void print_text(const Report& r) {
@@ -69,7 +119,7 @@ void print_text(const Report& r) {
         std::cout << slots << (slots == 1 ? " slot, " : " slots, ") << e.fill.gloss
                   << " gloss bytes, " << e.fill.spare << " spare\n";
     }
-    for (const FormCheck& check : check_forms(*r.source)) {
+    for (const FormCheck& check : check_forms(*r.source, r.compiled->plan)) {
         if (!check.reason.empty()) std::cout << "    " << shown_text(check.reason) << '\n';
     }
 }

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iostream>
+#include <sstream>
+#include <string>
 
 namespace tolm {
 
@@ -23,8 +24,15 @@ bool read_source_file(const std::string& path, std::vector<SourceEntry>& entries
     struct stat info {};
     if (path == "-") {
         if (fstat(STDIN_FILENO, &info) != 0 || is_folder(info)) return false;
-        // Standard input reads through stdio, which keeps a read error to itself.
-        return read_source(std::cin, entries, errors) && std::ferror(stdin) == 0;
+        // Standard input is read whole in blocks: std::cin, kept in step with stdio, takes a
+        // character at a time. stdio keeps a read error to itself, so ferror tells.
+        std::string text;
+        char block[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(block, 1, sizeof block, stdin)) > 0) text.append(block, n);
+        if (std::ferror(stdin) != 0) return false;
+        std::istringstream in(std::move(text));
+        return read_source(in, entries, errors);
     }
     if (stat(path.c_str(), &info) != 0 || is_folder(info)) return false;
     std::ifstream in(path);
