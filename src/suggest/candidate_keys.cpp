@@ -2,7 +2,6 @@
 
 #include "dict/prefix_codes.h"
 #include "lookup/lookup_state.h"
-#include "phonetic/respell.h"
 #include "phonetic/symbols.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
@@ -59,10 +58,9 @@ void add_prefix_codings(const Database& db, const char* word, CandidateKeys& key
     }
 }
 
-void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys) {
+void add_confusable_firsts(const Database& db, const char* code, CandidateKeys& keys) {
     char first[4] = {};
     for (int i = 0; i < 3 && code[i] != '\0'; ++i) first[i] = code[i];
-    const int length = text_length(first);
     for (const auto& pair : confusable_firsts) {
         for (int side = 0; side < 2; ++side) {
             if (first[0] != pair[side]) continue;
@@ -72,6 +70,12 @@ void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys)
             add_symbols(db, edited, key_heard_alike, keys);
         }
     }
+}
+
+void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys) {
+    char first[4] = {};
+    for (int i = 0; i < 3 && code[i] != '\0'; ++i) first[i] = code[i];
+    const int length = text_length(first);
     for (int i = 0; i < length; ++i) {
         char edited[4] = {};
         for (int j = 0, k = 0; code[j] != '\0' && k < 3; ++j) {
@@ -146,32 +150,35 @@ void add_candidate_key(const Database& db, SoundKey key, KeySource source, Candi
     keys.keys[keys.count++] = CandidateKey{key, source};
 }
 
-void find_candidate_keys(const Database& db, const char* word, CandidateKeys& keys) {
-    keys.count = 0;
-    char coded[word_text_size];
-    copy_text(word, coded);
-    prefix_code(prefix_encode, coded, sizeof coded);
-    PhoneticCode consonant;
-    PhoneticCode full;
-    transcribe_word(coded, consonant, full);
-    const SoundKey own = make_sound_key(consonant);
-    add_candidate_key(db, own, key_of_look_up, keys);
-    const char two[3] = {consonant[0], consonant[0] == '\0' ? '\0' : consonant[1], '\0'};
-    if (text_length(consonant) > 2)
-        add_candidate_key(db, make_sound_key(two), key_of_look_up, keys);
-    const char one[2] = {consonant[0], '\0'};
-    if (text_length(consonant) > 1)
-        add_candidate_key(db, make_sound_key(one), key_of_look_up, keys);
-    if (respell_word(coded, consonant, sizeof coded) != 0) {
-        PhoneticCode respelled;
-        transcribe_word(coded, respelled, full);
-        add_candidate_key(db, make_sound_key(respelled), key_of_look_up, keys);
+void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group,
+                    CandidateKeys& keys) {
+    const char* consonant = typed.consonant;
+    switch (group) {
+        case key_of_look_up: {
+            add_candidate_key(db, make_sound_key(consonant), group, keys);
+            const int length = text_length(consonant);
+            const char two[3] = {consonant[0], length > 1 ? consonant[1] : '\0', '\0'};
+            if (length > 2) add_candidate_key(db, make_sound_key(two), group, keys);
+            const char one[2] = {consonant[0], '\0'};
+            if (length > 1) add_candidate_key(db, make_sound_key(one), group, keys);
+            if (typed.respelled != nullptr) {
+                add_candidate_key(db, make_sound_key(typed.respelled), group, keys);
+            }
+            break;
+        }
+        case key_heard_alike:
+            add_prefix_codings(db, typed.word, keys);
+            add_confusable_firsts(db, consonant, keys);
+            break;
+        case key_nearby:
+            add_symbol_edits(db, consonant, keys);
+            add_letter_swaps(db, typed.word, keys);
+            add_index_neighbours(db, make_sound_key(consonant), keys);
+            break;
+        case key_inserted:
+            add_symbol_insertions(db, consonant, keys);
+            break;
     }
-    add_prefix_codings(db, word, keys);
-    add_symbol_edits(db, consonant, keys);
-    add_letter_swaps(db, word, keys);
-    add_index_neighbours(db, own, keys);
-    add_symbol_insertions(db, consonant, keys);
 }
 
 }  // namespace tolm

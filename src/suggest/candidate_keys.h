@@ -38,11 +38,21 @@ struct CandidateKeys {
 // Adds key from source unless it is already there, absent from the index, or the list is full.
 void add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys);
 
-// Fills keys for a lower-case typed word: its own key and the look-up's variants, its respelled
-// key, the keys of its other prefix codings (per/pre/pro/par, in/en, com/con), of a confusable
-// first sound, of one deletion or swap among the first three symbols or a swap of two of its
-// first letters, the keys beside its own in the index, and those of one insertion among the
-// first three symbols.
-void find_candidate_keys(const Database& db, const char* word, CandidateKeys& keys);
+// A typed word (lower-case) and the consonant codes of its first try and of its respelling
+// (nullptr when it has none).
+struct TypedCodes {
+    const char* word;
+    const char* consonant;
+    const char* respelled;
+};
+
+// Adds the keys of one group: for the look-up's, the typed word's own key, the shorter keys of
+// its first symbols and its respelled key; for a word heard alike, the keys of its other prefix
+// codings (per/pre/pro/par, in/en, com/con) and of a confusable first sound; for a slip, the keys
+// of one deletion or swap among the first three symbols or a swap of two of its first letters,
+// and the keys beside its own in the index; and the keys of one insertion among the first three
+// symbols.
+void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group,
+                    CandidateKeys& keys);
 
 }  // namespace tolm

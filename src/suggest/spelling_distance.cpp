@@ -13,10 +13,6 @@ constexpr int doubled_letter = 3;
 constexpr int silent_letter = 7;
 constexpr int swap_cost = 6;
 
-// Letters a to z are classes 0 to 25; every other byte is class 26.
-constexpr int other_class = 26;
-constexpr int class_count = 27;
-
 // The keys around each letter of a US keyboard, a to z.
 constexpr const char* keyboard_rows[26] = {
     "qwsz",   "vghn",  "xdfv", "serfcx", "wrsd", "drtgvc", "ftyhbv", "gyujnb", "uojk",
@@ -33,10 +29,13 @@ constexpr std::array<std::uint8_t, 256> make_classes() {
     for (int b = 0; b < 256; ++b) {
         classes[b] = b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a') : other_class;
     }
+    classes[' '] = blank_class;
+    classes['\''] = apostrophe_class;
+    classes['-'] = hyphen_class;
     return classes;
 }
 
-// Cost of one class for another (two bytes of class 26 are compared apart).
+// Cost of one class for another; two bytes of the class of any other byte are told apart.
 constexpr std::array<std::array<std::uint8_t, class_count>, class_count> make_substitutions() {
     std::array<std::array<std::uint8_t, class_count>, class_count> cost{};
     for (int a = 0; a < class_count; ++a) {
@@ -44,10 +43,10 @@ constexpr std::array<std::array<std::uint8_t, class_count>, class_count> make_su
             const char ca = static_cast<char>('a' + a);
             const char cb = static_cast<char>('a' + b);
             int c = edit_cost;
-            if (a == other_class || b == other_class) {
-                c = edit_cost;
-            } else if (a == b) {
+            if (a == b && a != other_class) {
                 c = 0;
+            } else if (a >= blank_class || b >= blank_class) {
+                c = edit_cost;
             } else if (is_vowel(ca) && is_vowel(cb)) {
                 c = vowel_for_vowel;
             } else {
@@ -88,7 +87,6 @@ void prepare_spelling(const char* text, SpelledText& out) {
     while (n < distance_text_max && here != '\0') {
         const char after = text[n + 1];
         out.letters[n] = here;
-        out.classes[n] = class_of(here);
         out.left_out[n] = static_cast<std::uint8_t>(left_out_cost(before, here, after));
         before = here;
         here = after;
@@ -96,6 +94,11 @@ void prepare_spelling(const char* text, SpelledText& out) {
     }
     out.letters[n] = '\0';
     out.length = n;
+    for (int c = 0; c < class_count; ++c) {
+        for (int i = 0; i < n; ++i) {
+            out.substitutions[c][i] = substitutions[c][class_of(out.letters[i])];
+        }
+    }
 }
 
 void forget_rows(SpellingRows& rows) {
@@ -144,7 +147,7 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
         const char k = candidate[i - 1];
         const char k_before = i > 1 ? candidate[i - 2] : '\0';
         const int inserted = left_out_cost(k_before, k, i < n ? candidate[i] : '\0');
-        const auto& substitute = substitutions[class_of(k)];
+        const std::uint8_t* substitute = typed.substitutions[class_of(k)];
         const std::int16_t* before = table.rows[i - 1];
         const std::int16_t* before2 = i > 1 ? table.rows[i - 2] : nullptr;
         std::int16_t* row = table.rows[i];
@@ -155,7 +158,7 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
         int row_least = row[lo - 1];
         for (int j = lo; j <= hi; ++j) {
             const char t = typed.letters[j - 1];
-            int d = before[j - 1] + (t == k ? 0 : substitute[typed.classes[j - 1]]);
+            int d = before[j - 1] + (t == k ? 0 : substitute[j - 1]);
             d = least(d, before[j] + inserted);
             d = least(d, row[j - 1] + typed.left_out[j - 1]);
             if (before2 != nullptr && j > 1 && k == typed.letters[j - 2] && k_before == t &&

@@ -12,12 +12,20 @@ inline constexpr int edit_cost = 10;
 // Longest text the distance compares; longer texts are compared on their first letters only.
 inline constexpr int distance_text_max = 31;
 
-// A text made ready to be compared with many others: its letters, their classes and what
-// leaving each out costs.
+// Classes of the bytes compared: the letters a to z are 0 to 25, then the blank, the
+// apostrophe, the hyphen and any other byte.
+inline constexpr int blank_class = 26;
+inline constexpr int apostrophe_class = 27;
+inline constexpr int hyphen_class = 28;
+inline constexpr int other_class = 29;
+inline constexpr int class_count = 30;
+
+// A text made ready to be compared with many others: its letters, what leaving each out costs,
+// and what putting a byte of each class in place of each costs.
 struct SpelledText {
     char letters[distance_text_max + 1];
-    std::uint8_t classes[distance_text_max];
     std::uint8_t left_out[distance_text_max];
+    std::uint8_t substitutions[class_count][distance_text_max];
     int length;
 };
 

@@ -1,6 +1,7 @@
 #include "suggest/suggest.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "dict/prefix_codes.h"
 #include "lookup/candidate_search.h"
@@ -60,6 +61,11 @@ const char* letters_of(const char* form, char (&spare)[suggestion_text_size]) {
     return spare;
 }
 
+// Whether letters begin with the typed word's first letter, or with its first two swapped.
+bool starts_alike(const char* letters, char start, char second) {
+    return letters[0] == start || (letters[0] == second && letters[1] == start);
+}
+
 void find_worst(SuggestWork& w) {
     int worst = 0;
     for (int i = 1; i < w.pool_count; ++i) {
@@ -92,15 +98,20 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, KeySource sour
     for (int i = 0; i < n; ++i) {
         if (!w.buffer.is_head(i)) continue;
         const Byte* entry = w.buffer.slot(i);
+        const int extra = rank_penalty(rank++);
+        char spare[suggestion_text_size];
+        // The entry's forms begin as its head word does.
+        if (same_start &&
+            !starts_alike(letters_of(reinterpret_cast<const char*>(entry), spare), start, second)) {
+            continue;
+        }
         const int forms = expand_entry(w.entry, table, entry, FormDisplay::matching);
-        const int extra = rank_penalty(rank);
         const char* form = w.entry.form_list;
         int form_length = 0;
         for (int k = 0; k < forms; ++k, form += form_length + 1) {
             form_length = static_cast<int>(std::strlen(form));
             // A prefix code stands for at least two letters.
             if (form_length - length > gap_limit) continue;
-            char spare[suggestion_text_size];
             const char* letters = letters_of(form, spare);
             const int gap = (letters == form ? form_length : text_length(letters)) - length;
             if (gap > gap_limit || gap < -gap_limit) continue;
@@ -126,12 +137,11 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, KeySource sour
             copy_text(letters, p.letters);
             p.form_index = static_cast<std::int16_t>(k);
             p.spelling = static_cast<std::int16_t>(spelling);
-            p.rank = static_cast<std::int16_t>(rank);
+            p.rank = static_cast<std::int16_t>(rank - 1);
             p.penalty = static_cast<std::int16_t>(penalty);
             p.source = source;
             if (w.pool_count == suggest_pool_size) find_worst(w);
         }
-        ++rank;
     }
 }
 
@@ -211,12 +221,18 @@ int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacit
     if (w.has_respelling) set_codes(w.respelled, coded);
 
     prepare_spelling(word, w.spelled);
-    find_candidate_keys(suggester.db, word, w.keys);
-    for (int i = 0; i < w.keys.count; ++i) {
-        if (i > 0 && w.keys.keys[i].source != w.keys.keys[i - 1].source && found_close(w)) break;
-        const int n = read_slots(suggester.db, suggester.files, w.keys.keys[i].key,
-                                 w.buffer.slot(0), static_cast<std::uint16_t>(candidate_slots));
-        weigh_slots(w, suggester.db.suffix_table, n, w.keys.keys[i].source);
+    const TypedCodes typed{word, w.typed.typed_consonant_code,
+                           w.has_respelling ? w.respelled.typed_consonant_code : nullptr};
+    w.keys.count = 0;
+    int read = 0;
+    for (const KeySource group : {key_of_look_up, key_heard_alike, key_nearby, key_inserted}) {
+        if (group != key_of_look_up && found_close(w)) break;
+        add_group_keys(suggester.db, typed, group, w.keys);
+        for (; read < w.keys.count; ++read) {
+            const int n = read_slots(suggester.db, suggester.files, w.keys.keys[read].key,
+                                     w.buffer.slot(0), static_cast<std::uint16_t>(candidate_slots));
+            weigh_slots(w, suggester.db.suffix_table, n, group);
+        }
     }
     rank_pool(w, w.spelled.length);
 
