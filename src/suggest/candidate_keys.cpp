@@ -22,6 +22,9 @@ constexpr char confusable_firsts[][2] = {
     {'s', 'k'}, {'f', 'v'}, {'t', 'd'}, {'j', 'g'}, {'b', 'p'}, {sym::ch, 'k'}, {'m', 'n'},
 };
 
+// The longest consonant code whose shorter keys are read with the look-up's own.
+constexpr int short_code = 3;
+
 // How far into the word swapped letters are looked for.
 constexpr int swapped_letters = 4;
 
@@ -56,6 +59,15 @@ void add_prefix_codings(const Database& db, const char* word, CandidateKeys& key
             }
         }
     }
+}
+
+// The keys of the first two symbols of code and of its first, as the look-up reads them.
+void add_shorter_keys(const Database& db, const char* code, KeySource source, CandidateKeys& keys) {
+    const int length = text_length(code);
+    const char two[3] = {code[0], length > 1 ? code[1] : '\0', '\0'};
+    if (length > 2) add_candidate_key(db, make_sound_key(two), source, keys);
+    const char one[2] = {code[0], '\0'};
+    if (length > 1) add_candidate_key(db, make_sound_key(one), source, keys);
 }
 
 void add_confusable_firsts(const Database& db, const char* code, CandidateKeys& keys) {
@@ -154,23 +166,21 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
                     CandidateKeys& keys) {
     const char* consonant = typed.consonant;
     switch (group) {
-        case key_of_look_up: {
+        case key_of_look_up:
             add_candidate_key(db, make_sound_key(consonant), group, keys);
-            const int length = text_length(consonant);
-            const char two[3] = {consonant[0], length > 1 ? consonant[1] : '\0', '\0'};
-            if (length > 2) add_candidate_key(db, make_sound_key(two), group, keys);
-            const char one[2] = {consonant[0], '\0'};
-            if (length > 1) add_candidate_key(db, make_sound_key(one), group, keys);
+            // The keys of a short word's first symbols: its sound with a consonant less. For a
+            // longer word they hold words too short to be meant, but for a slip.
+            if (text_length(consonant) <= short_code) add_shorter_keys(db, consonant, group, keys);
             if (typed.respelled != nullptr) {
                 add_candidate_key(db, make_sound_key(typed.respelled), group, keys);
             }
             break;
-        }
         case key_heard_alike:
             add_prefix_codings(db, typed.word, keys);
             add_confusable_firsts(db, consonant, keys);
             break;
         case key_nearby:
+            add_shorter_keys(db, consonant, group, keys);
             add_symbol_edits(db, consonant, keys);
             add_letter_swaps(db, typed.word, keys);
             add_index_neighbours(db, make_sound_key(consonant), keys);

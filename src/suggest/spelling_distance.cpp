@@ -111,14 +111,10 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
                       SpellingRows& table) {
     constexpr std::int16_t beyond = 10000;
     const int m = typed.length;
-    int n = 0;
-    while (n < distance_text_max && candidate[n] != '\0') ++n;
-    if (m - n > band || n - m > band) return cutoff + 1;
     if (band != table.band) {
         forget_rows(table);
         table.band = band;
     }
-
     // Row 0: the typed letters left out. A row's cells beyond band of the diagonal are out of
     // reach, and so is the cell behind its last.
     std::int16_t* first = table.rows[0];
@@ -130,18 +126,22 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
         if (band + 1 <= m) first[band + 1] = beyond;
         table.least[0] = 0;
     }
-    // The rows of the letters this candidate shares with the last, but for the last of them,
-    // whose cost of being left out depends on the letter after it.
-    int same = 0;
-    while (same < n && same < table.kept + 1 && table.letters[same] == candidate[same]) ++same;
-    const int reused = same - 1 < table.kept ? (same > 0 ? same - 1 : 0) : table.kept;
-    for (int i = 0; i < n; ++i) table.letters[i] = candidate[i];
+    // The candidate takes the last one's place, and keeps the rows of the letters they share but
+    // for the last of them, whose cost of being left out depends on the letter after it.
+    int n = 0;
+    int same = -1;
+    while (n < distance_text_max && candidate[n] != '\0') {
+        if (same < 0 && table.letters[n] != candidate[n]) same = n;
+        table.letters[n] = candidate[n];
+        ++n;
+    }
     table.letters[n] = '\0';
+    if (same < 0) same = n;
+    const int reused = same - 1 < table.kept ? (same > 0 ? same - 1 : 0) : table.kept;
+    table.kept = reused;
+    if (m - n > band || n - m > band) return cutoff + 1;
     for (int i = 1; i <= reused; ++i) {
-        if (table.least[i] > cutoff) {
-            table.kept = reused;
-            return cutoff + 1;
-        }
+        if (table.least[i] > cutoff) return cutoff + 1;
     }
     for (int i = reused + 1; i <= n; ++i) {
         const char k = candidate[i - 1];
@@ -149,7 +149,8 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
         const int inserted = left_out_cost(k_before, k, i < n ? candidate[i] : '\0');
         const std::uint8_t* substitute = typed.substitutions[class_of(k)];
         const std::int16_t* before = table.rows[i - 1];
-        const std::int16_t* before2 = i > 1 ? table.rows[i - 2] : nullptr;
+        // Before the second letter no swap is met: k_before is NUL, which no typed letter is.
+        const std::int16_t* before2 = table.rows[i > 1 ? i - 2 : 0];
         std::int16_t* row = table.rows[i];
         const int lo = i - band > 1 ? i - band : 1;
         const int hi = i + band < m ? i + band : m;
@@ -161,8 +162,7 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
             int d = before[j - 1] + (t == k ? 0 : substitute[j - 1]);
             d = least(d, before[j] + inserted);
             d = least(d, row[j - 1] + typed.left_out[j - 1]);
-            if (before2 != nullptr && j > 1 && k == typed.letters[j - 2] && k_before == t &&
-                t != k) {
+            if (k_before == t && t != k && j > 1 && k == typed.letters[j - 2]) {
                 d = least(d, before2[j - 2] + swap_cost);
             }
             row[j] = static_cast<std::int16_t>(d);
