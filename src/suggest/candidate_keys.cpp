@@ -104,17 +104,20 @@ void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys)
     }
 }
 
+// The keys with one symbol put in second or third place, worked out from the ranks a key is made
+// of (400 for the first symbol's, 20 for the second's) without ranking each symbol again.
 void add_symbol_insertions(const Database& db, const char* code, CandidateKeys& keys) {
-    char first[4] = {};
-    for (int i = 0; i < 3 && code[i] != '\0'; ++i) first[i] = code[i];
-    const int length = text_length(first);
-    for (int at = 1; at <= length && at < 3; ++at) {
-        for (const char* s = consonant_alphabet; *s != '\0'; ++s) {
-            char edited[4] = {};
-            for (int k = 0; k < at; ++k) edited[k] = first[k];
-            edited[at] = *s;
-            if (at + 1 < 3) edited[at + 1] = first[at];
-            add_symbols(db, edited, key_inserted, keys);
+    if (code[0] == '\0') return;
+    const char one[2] = {code[0], '\0'};
+    const char two[3] = {code[0], code[1], '\0'};
+    const int first = make_sound_key(one);
+    const int first_two = make_sound_key(two);
+    const int second = (first_two - first) / 20;
+    for (int rank = 1; consonant_alphabet[rank - 1] != '\0'; ++rank) {
+        add_candidate_key(db, static_cast<SoundKey>(first + 20 * rank + second), key_inserted,
+                          keys);
+        if (code[1] != '\0') {
+            add_candidate_key(db, static_cast<SoundKey>(first_two + rank), key_inserted, keys);
         }
     }
 }

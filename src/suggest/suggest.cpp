@@ -23,7 +23,7 @@ constexpr int phonetic_weight = 8;
 constexpr int phonetic_cap = 16;
 // A form longer or shorter by more is not a candidate: from the look-up's keys, and from the
 // wider neighbourhood, where a slip of the keys changes the length by one or two letters.
-constexpr int look_up_length_gap = 4;
+constexpr int look_up_length_gap = 3;
 constexpr int nearby_length_gap = 2;
 constexpr int heard_alike_score = 60;  // a look-up key's form sounding this alike is kept
 // A form this close to the typed word makes the wider groups of keys needless.
