@@ -32,7 +32,7 @@ constexpr int close_enough = edit_cost;
 // How far a form may be spelled from the typed word and still be suggested: from the look-up's
 // own keys, where it sounds alike, further than from the wider neighbourhood.
 int spelling_limit(int length, KeySource source) {
-    return source == key_of_look_up ? edit_cost * (3 + length / 3) : edit_cost * (1 + length / 4);
+    return source == key_of_look_up ? edit_cost * (2 + length / 3) : edit_cost * (1 + length / 4);
 }
 
 int rank_penalty(int rank) {

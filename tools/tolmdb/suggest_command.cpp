@@ -1,5 +1,6 @@
 #include "suggest_command.h"
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,7 +42,8 @@ void print_readable(const std::string& word, const Suggestion* s, int n) {
         const int score = s[i].score;
         std::cout << (score < 100 ? " " : "") << (score < 10 ? " " : "") << "  " << score << "  "
                   << shown_text(s[i].form);
-        if (std::string(s[i].head) != s[i].form) std::cout << "  (" << shown_text(s[i].head) << ')';
+        if (std::strcmp(s[i].head, s[i].form) != 0)
+            std::cout << "  (" << shown_text(s[i].head) << ')';
         std::cout << '\n';
     }
 }
