@@ -25,7 +25,8 @@ struct Suggestion {
     std::int16_t score;
 };
 
-// Candidates kept for the final ranking, the best by spelling first.
+// Candidates kept for the final ranking, the best by spelling first: the most suggestions a word
+// gets.
 inline constexpr int suggest_pool_size = 12;
 
 struct PoolEntry {
@@ -63,7 +64,8 @@ struct Suggester {
 };
 
 // Fills out[0..capacity) with the best suggestions for word (lower-case, as the entry line takes
-// it), best first, each form once, and returns how many. A word stored as it is comes first.
+// it), best first, each form once, and returns how many (at most suggest_pool_size). A word
+// stored as it is comes first, with score 100.
 int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacity);
 
 }  // namespace tolm
