@@ -11,13 +11,14 @@ declare -A allowed=(
   [src/phonetic]="phonetic"
   [src/dict]="dict phonetic"
   [src/lookup]="lookup dict phonetic"
+  [src/suggest]="suggest lookup dict phonetic"
   [src/pc]="pc"
   [src/calls]="calls pc dict"
   [src/terminal]="terminal pc"
   [src/host]="host terminal pc"
   [src/window]="window calls pc lookup dict phonetic"
   [src/startup]="startup window host terminal calls pc lookup dict phonetic"
-  [tools/tolmdb]="lookup dict phonetic"
+  [tools/tolmdb]="suggest lookup dict phonetic"
 )
 
 status=0

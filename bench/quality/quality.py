@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""How well the look-up answers real misspellings: every row of a list of wrong->right pairs is
-looked up with tolmdb lookup --json, and the figures are printed.
+"""How well the look-up and the suggestions answer real misspellings: every row of a list of
+wrong->right pairs is looked up with tolmdb lookup --json and suggest --json, and the figures are
+printed.
 
   quality.py --tolmdb TOLMDB --dictionary DIR [--codespell DICTIONARY.TXT] [--respellings TSV]
 
 Rows of codespell's list are kept when the wrong word is one lower-case word the entry line can
 take and the right one a single word. Figures: rows; coverage (the right word is stored); top-1 (the chosen form is the
-right word); top-1 over the rows whose right word is stored; not found; and the share of Close
-and Weak answers.
+right word); top-1 over the rows whose right word is stored; not found; the share of Close
+and Weak answers; and words a second (user CPU time of tolmdb). For the suggestions: top-1, and
+the right word among the first 5 and the first 10, over all rows and over the rows whose right
+word is stored, and words a second.
 """
 import argparse
 import os
 import re
+import resource
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
@@ -43,17 +47,49 @@ def respelling_rows(path):
     return rows
 
 
-def look_up(tolmdb_path, directory, words):
-    answers = tolmdb.look_up(tolmdb_path, directory, words)
+def timed(run, words):
+    """run(words), and the words a second of the user CPU time its child took."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime
+    answers = run(words)
+    spent = resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime - before
     if len(answers) != len(words):
         sys.exit("quality: tolmdb answered %d of %d words" % (len(answers), len(words)))
-    return answers
+    return answers, ("%.0f" % (len(words) / spent) if spent > 0 else "-")
 
 
-def figures(tolmdb, directory, rows):
-    answers = look_up(tolmdb, directory, [w for w, _ in rows])
+def look_up(tolmdb_path, directory, words):
+    return timed(lambda ws: tolmdb.look_up(tolmdb_path, directory, ws), words)[0]
+
+
+def share(k, of):
+    return "%6.2f%%" % (100.0 * k / of) if of else "     -"
+
+
+def suggestion_figures(tolmdb_path, directory, rows, stored):
+    answers, speed = timed(lambda ws: tolmdb.suggest(tolmdb_path, directory, ws, 10),
+                           [w for w, _ in rows])
+    within = {1: 0, 5: 0, 10: 0}
+    within_stored = {1: 0, 5: 0, 10: 0}
+    covered = 0
+    for (_, right), suggestions in zip(rows, answers):
+        forms = [s["form"].lower() for s in suggestions]
+        place = forms.index(right.lower()) + 1 if right.lower() in forms else 0
+        covered += right in stored
+        for k in within:
+            hit = 0 < place <= k
+            within[k] += hit
+            within_stored[k] += hit and right in stored
+    n = len(rows)
+    return [("top-1", share(within[1], n)), ("top-1 of stored", share(within_stored[1], covered)),
+            ("top-5 of stored", share(within_stored[5], covered)),
+            ("top-10 of stored", share(within_stored[10], covered)), ("words a second", speed)]
+
+
+def figures(tolmdb_path, directory, rows):
+    answers, speed = timed(lambda ws: tolmdb.look_up(tolmdb_path, directory, ws),
+                           [w for w, _ in rows])
     rights = sorted({r for _, r in rows})
-    stored = {r for r, a in zip(rights, look_up(tolmdb, directory, rights))
+    stored = {r for r, a in zip(rights, look_up(tolmdb_path, directory, rights))
               if a["match"] == "Exact" and a.get("chosen", "").lower() == r.lower()}
     top1 = top1_stored = not_found = close = weak = covered = 0
     for (_, right), answer in zip(rows, answers):
@@ -67,12 +103,10 @@ def figures(tolmdb, directory, rows):
         weak += answer["match"] == "Weak"
     n = len(rows)
 
-    def share(k, of=n):
-        return "%6.2f%%" % (100.0 * k / of) if of else "     -"
-
-    return [("rows", str(n)), ("coverage", share(covered)), ("top-1", share(top1)),
-            ("top-1 of stored", share(top1_stored, covered)), ("not found", share(not_found)),
-            ("Close answers", share(close)), ("Weak answers", share(weak))]
+    return [("rows", str(n)), ("coverage", share(covered, n)), ("top-1", share(top1, n)),
+            ("top-1 of stored", share(top1_stored, covered)), ("not found", share(not_found, n)),
+            ("Close answers", share(close, n)), ("Weak answers", share(weak, n)),
+            ("words a second", speed)], stored
 
 
 def main():
@@ -86,8 +120,13 @@ def main():
     for name, rows in (("codespell", codespell_rows(args.codespell)),
                        ("respellings by ear", respelling_rows(args.respellings))):
         print(name)
-        for label, value in figures(args.tolmdb, args.dictionary, rows):
-            print("  %-16s %s" % (label, value))
+        look_up_figures, stored = figures(args.tolmdb, args.dictionary, rows)
+        print("  look-up")
+        for label, value in look_up_figures:
+            print("    %-16s %s" % (label, value))
+        print("  suggest")
+        for label, value in suggestion_figures(args.tolmdb, args.dictionary, rows, stored):
+            print("    %-16s %s" % (label, value))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 """Runs the project's dictionary tool: sound keys, what the compiler makes of entries,
-compiling, look-ups and figures."""
+compiling, look-ups, suggestions and figures."""
 
 import json
 import re
@@ -85,6 +85,15 @@ def look_up_each(tolmdb, directory, words):
     """The results look_up gives, one at a time as tolmdb writes them."""
     return _records(tolmdb, ["lookup", "-d", directory, "--json"],
                     "".join(w + "\n" for w in words), "lookup")
+
+
+def suggest(tolmdb, directory, words, count=10):
+    """The ranked suggestions of the words: for each, a list of {"form", "head", "score"}."""
+    result = _run(tolmdb, ["suggest", "-d", directory, "-n", str(count), "--json"],
+                  "".join(w + "\n" for w in words))
+    if result.returncode not in (0, 1):
+        raise RuntimeError("tolmdb suggest failed: " + result.stderr.strip())
+    return [json.loads(line)["suggestions"] for line in result.stdout.splitlines()]
 
 
 def stats(tolmdb, path):

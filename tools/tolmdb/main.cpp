@@ -5,6 +5,7 @@
 #include "file_commands.h"
 #include "lookup_command.h"
 #include "plan_command.h"
+#include "suggest_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"tolmdb: the TOLM dictionary tool"};
@@ -51,6 +52,17 @@ int main(int argc, char** argv) {
     lookup_command->add_option("words", lookup.words,
                                "Words to look up (standard input, one a line, when none)");
 
+    tolm::SuggestOptions suggest;
+    CLI::App* suggest_command =
+        app.add_subcommand("suggest", "List the dictionary's forms nearest to words, best first");
+    suggest_command->add_option("-d,--directory", suggest.directory,
+                                "Directory that holds tolm.dat (default: the default dictionary)");
+    suggest_command->add_option("-n,--count", suggest.count, "Suggestions a word at most")
+        ->check(CLI::Range(0, 1000));
+    suggest_command->add_flag("--json", suggest.json, "One JSON object a line");
+    suggest_command->add_option("words", suggest.words,
+                                "Words to suggest for (standard input, one a line, when none)");
+
     tolm::LookupOptions explain;
     CLI::App* explain_command =
         app.add_subcommand("explain", "Explain step by step why a word was or was not found");
@@ -71,6 +83,7 @@ int main(int argc, char** argv) {
     if (*check_command) return tolm::run_check(path);
     if (*stats_command) return tolm::run_stats(path);
     if (*lookup_command) return tolm::run_lookup(lookup);
+    if (*suggest_command) return tolm::run_suggest(suggest);
     if (*explain_command) return tolm::run_explain(explain);
     return 2;
 }

@@ -1,0 +1,197 @@
+#include "suggest/candidate_keys.h"
+
+#include "dict/prefix_codes.h"
+#include "lookup/lookup_state.h"
+#include "phonetic/symbols.h"
+#include "phonetic/text.h"
+#include "phonetic/transcribe.h"
+
+namespace tolm {
+
+namespace {
+
+// Beginnings that are heard alike: a word typed with one may be stored with another.
+constexpr const char* prefix_groups[][5] = {
+    {"per", "pre", "pro", "par", nullptr},
+    {"in", "en", nullptr, nullptr, nullptr},
+    {"com", "con", nullptr, nullptr, nullptr},
+};
+
+// First sounds that are heard or spelled alike, in pairs.
+constexpr char confusable_firsts[][2] = {
+    {'s', 'k'}, {'f', 'v'}, {'t', 'd'}, {'j', 'g'}, {'b', 'p'}, {sym::ch, 'k'}, {'m', 'n'},
+};
+
+// The longest consonant code whose shorter keys are read with the look-up's own.
+constexpr int short_code = 3;
+
+// How far into the word swapped letters are looked for.
+constexpr int swapped_letters = 4;
+
+SoundKey key_of_word(const char* word) {
+    char coded[word_text_size];
+    copy_text(word, coded);
+    prefix_code(prefix_encode, coded, sizeof coded);
+    PhoneticCode consonant;
+    PhoneticCode full;
+    transcribe_word(coded, consonant, full);
+    return make_sound_key(consonant);
+}
+
+// The key of the first three symbols of a code after one edit, written into a four-byte text.
+void add_symbols(const Database& db, const char (&symbols)[4], KeySource source,
+                 CandidateKeys& keys) {
+    add_candidate_key(db, make_sound_key(symbols), source, keys);
+}
+
+void add_prefix_codings(const Database& db, const char* word, CandidateKeys& keys) {
+    for (const auto& group : prefix_groups) {
+        for (const char* typed : group) {
+            if (typed == nullptr || !has_prefix(typed, word)) continue;
+            const int cut = text_length(typed);
+            for (const char* other : group) {
+                if (other == nullptr || other == typed) continue;
+                char variant[word_text_size];
+                copy_text(other, variant);
+                const int at = text_length(variant);
+                copy_text(word + cut, variant + at, sizeof variant - static_cast<std::size_t>(at));
+                add_candidate_key(db, key_of_word(variant), key_heard_alike, keys);
+            }
+        }
+    }
+}
+
+// The keys of the first two symbols of code and of its first, as the look-up reads them.
+void add_shorter_keys(const Database& db, const char* code, KeySource source, CandidateKeys& keys) {
+    const int length = text_length(code);
+    const char two[3] = {code[0], length > 1 ? code[1] : '\0', '\0'};
+    if (length > 2) add_candidate_key(db, make_sound_key(two), source, keys);
+    const char one[2] = {code[0], '\0'};
+    if (length > 1) add_candidate_key(db, make_sound_key(one), source, keys);
+}
+
+void add_confusable_firsts(const Database& db, const char* code, CandidateKeys& keys) {
+    char first[4] = {};
+    for (int i = 0; i < 3 && code[i] != '\0'; ++i) first[i] = code[i];
+    for (const auto& pair : confusable_firsts) {
+        for (int side = 0; side < 2; ++side) {
+            if (first[0] != pair[side]) continue;
+            char edited[4];
+            copy_text(first, edited);
+            edited[0] = pair[1 - side];
+            add_symbols(db, edited, key_heard_alike, keys);
+        }
+    }
+}
+
+void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys) {
+    char first[4] = {};
+    for (int i = 0; i < 3 && code[i] != '\0'; ++i) first[i] = code[i];
+    const int length = text_length(first);
+    for (int i = 0; i < length; ++i) {
+        char edited[4] = {};
+        for (int j = 0, k = 0; code[j] != '\0' && k < 3; ++j) {
+            if (j != i) edited[k++] = code[j];
+        }
+        if (edited[0] != '\0') add_symbols(db, edited, key_nearby, keys);
+    }
+    for (int i = 0; i + 1 < length; ++i) {
+        char edited[4];
+        copy_text(first, edited);
+        edited[i] = first[i + 1];
+        edited[i + 1] = first[i];
+        add_symbols(db, edited, key_nearby, keys);
+    }
+}
+
+// The keys with one symbol put in second or third place, worked out from the ranks a key is made
+// of (400 for the first symbol's, 20 for the second's) without ranking each symbol again.
+void add_symbol_insertions(const Database& db, const char* code, CandidateKeys& keys) {
+    if (code[0] == '\0') return;
+    const char one[2] = {code[0], '\0'};
+    const char two[3] = {code[0], code[1], '\0'};
+    const int first = make_sound_key(one);
+    const int first_two = make_sound_key(two);
+    const int second = (first_two - first) / 20;
+    for (int rank = 1; consonant_alphabet[rank - 1] != '\0'; ++rank) {
+        add_candidate_key(db, static_cast<SoundKey>(first + 20 * rank + second), key_inserted,
+                          keys);
+        if (code[1] != '\0') {
+            add_candidate_key(db, static_cast<SoundKey>(first_two + rank), key_inserted, keys);
+        }
+    }
+}
+
+// The keys of the word with two of its first letters swapped: the slip of the keys met most,
+// which can change the first sounds (teh, the).
+void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys) {
+    const int length = text_length(word);
+    for (int i = 0; i + 1 < length && i < swapped_letters; ++i) {
+        if (word[i] == word[i + 1]) continue;
+        char swapped[word_text_size];
+        copy_text(word, swapped);
+        swapped[i] = word[i + 1];
+        swapped[i + 1] = word[i];
+        add_candidate_key(db, key_of_word(swapped), key_nearby, keys);
+    }
+}
+
+void add_index_neighbours(const Database& db, SoundKey key, CandidateKeys& keys) {
+    const int count = db.dict_header.index_count;
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (db.key_index[mid].key < key) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    // lo is the first key not below key: the key itself when present.
+    const int own = lo < count && db.key_index[lo].key == key ? 1 : 0;
+    if (lo - 1 >= 0) add_candidate_key(db, db.key_index[lo - 1].key, key_nearby, keys);
+    if (lo + own < count) add_candidate_key(db, db.key_index[lo + own].key, key_nearby, keys);
+}
+
+}  // namespace
+
+void add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys) {
+    if (keys.count >= candidate_key_capacity) return;
+    for (int i = 0; i < keys.count; ++i) {
+        if (keys.keys[i].key == key) return;
+    }
+    if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) < 0) return;
+    keys.keys[keys.count++] = CandidateKey{key, source};
+}
+
+void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group,
+                    CandidateKeys& keys) {
+    const char* consonant = typed.consonant;
+    switch (group) {
+        case key_of_look_up:
+            add_candidate_key(db, make_sound_key(consonant), group, keys);
+            // The keys of a short word's first symbols: its sound with a consonant less. For a
+            // longer word they hold words too short to be meant, but for a slip.
+            if (text_length(consonant) <= short_code) add_shorter_keys(db, consonant, group, keys);
+            if (typed.respelled != nullptr) {
+                add_candidate_key(db, make_sound_key(typed.respelled), group, keys);
+            }
+            break;
+        case key_heard_alike:
+            add_prefix_codings(db, typed.word, keys);
+            add_confusable_firsts(db, consonant, keys);
+            break;
+        case key_nearby:
+            add_shorter_keys(db, consonant, group, keys);
+            add_symbol_edits(db, consonant, keys);
+            add_letter_swaps(db, typed.word, keys);
+            add_index_neighbours(db, make_sound_key(consonant), keys);
+            break;
+        case key_inserted:
+            add_symbol_insertions(db, consonant, keys);
+            break;
+    }
+}
+
+}  // namespace tolm

@@ -1,0 +1,131 @@
+#include "suggest/suggest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dict/dictionary_walk.h"
+#include "lookup/candidate_search.h"
+#include "phonetic/text.h"
+#include "suggest/spelling_distance.h"
+#include "support/compiled_dictionary.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+namespace tolm {
+namespace {
+
+TEST(SpellingDistance, CheapSlipsCostLessThanAnEdit) {
+    struct Case {
+        const char* typed;
+        const char* candidate;
+        int cost;
+    };
+    for (const Case& c : {
+             Case{"walk", "walk", 0}, Case{"wslk", "walk", 7},  // s beside a
+             Case{"wxlk", "walk", 10},                          // x far from a
+             Case{"definate", "definite", 5},                   // a vowel for a vowel
+             Case{"ocur", "occur", 3},                          // a doubled letter typed single
+             Case{"recieve", "receive", 6},                     // a swap
+             Case{"kit", "pan", 25},
+             Case{"x ray", "x-ray", 10},  // a mark for another costs a whole edit
+             Case{"oneil", "o'neil", 7},  // a mark left out is cheap
+         }) {
+        EXPECT_EQ(spelling_distance(c.typed, c.candidate, 100), c.cost)
+            << c.typed << " " << c.candidate;
+    }
+    EXPECT_EQ(spelling_distance("kit", "pan", 12), 13);
+}
+
+class Suggest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::vector<Byte> bytes = compile({
+            "the	the definite article	",
+            "walk	to go on foot	walks|walked|walking",
+            "perform	to carry out	performs|performed|performing",
+            "table	a piece of furniture	tables",
+            "phone	a device	phones|phoned",
+            "knowledge	what one knows	",
+            "know	to be aware of	knows|knew|known",
+            "night	the dark hours	nights",
+            "wall	a side of a room	walls",
+            "talk	to speak	talks|talked|talking",
+            "chalk	a soft white stone	",
+        });
+        ASSERT_FALSE(bytes.empty());
+        write_file(path, bytes);
+        ASSERT_EQ(open_dictionary(path, file), "");
+    }
+
+    // The forms suggested for word, at most n, best first.
+    std::vector<std::string> forms(const char* word, int n = 10) {
+        Suggestion found[10];
+        const int count = suggest(suggester, word, found, n);
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.emplace_back(found[i].form);
+        return out;
+    }
+
+    // The form the window's look-up chooses for word, empty when it finds none.
+    std::string looked_up(const char* word) {
+        auto entry = std::make_unique<EntryScratch>();
+        auto buffer = std::make_unique<CandidateBuffer>();
+        LookupState state{};
+        Lookup lookup{*file.db, file.files, *entry, *buffer, state};
+        copy_text(word, state.word_text);
+        look_up(lookup);
+        return state.match_state == match_none ? "" : state.chosen_form;
+    }
+
+    const TempFolder temp_folder{"suggest"};
+    std::string path = (temp_folder / "tolm.dat").string();
+    DictionaryFile file;
+    std::unique_ptr<SuggestWork> work = std::make_unique<SuggestWork>();
+    Suggester suggester{*file.db, file.files, *work};
+};
+
+TEST_F(Suggest, TheRightWordFirst) {
+    struct Case {
+        const char* typed;
+        const char* right;
+    };
+    for (const Case& c : {
+             Case{"teh", "the"},          // the look-up misses it: another first sound
+             Case{"preform", "perform"},  // another prefix coding
+             Case{"dable", "table"},      // a confusable first sound
+             Case{"wslk", "walk"},        // a key beside the one meant
+             Case{"fone", "phone"},       // a respelling by ear
+             Case{"walked", "walked"},    // a stored word is its own first suggestion
+         }) {
+        const std::vector<std::string> got = forms(c.typed);
+        ASSERT_FALSE(got.empty()) << c.typed;
+        EXPECT_EQ(got[0], c.right) << c.typed;
+    }
+    EXPECT_NE(looked_up("teh"), "the");
+}
+
+TEST_F(Suggest, ScoresFallAndFormsComeOnce) {
+    Suggestion found[10];
+    const int n = suggest(suggester, "walk", found, 10);
+    ASSERT_GE(n, 3);
+    EXPECT_EQ(found[0].score, 100);
+    EXPECT_STREQ(found[0].head, "walk");
+    for (int i = 1; i < n; ++i) {
+        EXPECT_LE(found[i].score, found[i - 1].score);
+        for (int j = 0; j < i; ++j) EXPECT_STRNE(found[i].form, found[j].form);
+    }
+}
+
+TEST_F(Suggest, UnknownWordAndLimits) {
+    EXPECT_TRUE(forms("zzxqv").empty());
+    const std::vector<std::string> all = forms("walks");
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(forms("walks", 2), std::vector<std::string>(all.begin(), all.begin() + 2));
+    EXPECT_TRUE(forms("walks", 0).empty());
+}
+
+}  // namespace
+}  // namespace tolm
