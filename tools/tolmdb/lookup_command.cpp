@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "default_dictionary.h"
 #include "dict/dictionary_walk.h"
 #include "dict/prefix_codes.h"
 #include "display_text.h"
@@ -17,17 +18,6 @@
 namespace tolm {
 
 namespace {
-
-// The dictionary tolm opens with no argument: share/tolm/tolm.dat beside the program's folder.
-std::string default_directory() {
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "../share/tolm";
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir.erase(dir.rfind('/'));
-    return dir + "/../share/tolm";
-}
 
 // One session's look-up state over an open dictionary.
 struct Session {
@@ -208,13 +198,7 @@ bool look_up_word(Session& s, std::string word, bool json) {
 }
 
 bool open_session(const LookupOptions& options, Session& s) {
-    const std::string dir = options.directory.empty() ? default_directory() : options.directory;
-    const std::string path = dir + "/tolm.dat";
-    std::string error = open_dictionary(path, s.file);
-    if (error.empty()) error = dictionary_refusal(path, s.file);
-    if (error.empty()) return true;
-    std::cerr << "tolmdb: " << error << '\n';
-    return false;
+    return open_named_dictionary(options.directory, s.file);
 }
 
 struct Explainer final : LookupTrace {
