@@ -174,7 +174,9 @@ class Generator:
         """(entry, word) of every stored word that the look-up does not find in its entry."""
         words, owners = [], []
         for e in chosen:
-            for w in [e.head] + e.forms:
+            words.append(typed(e.head))
+            owners.append(e)
+            for w in e.forms:
                 words.append(typed(w))
                 owners.append(e)
         failed = []
@@ -183,8 +185,8 @@ class Generator:
                                   owners):
             answered += 1
             wanted = "Close" if word.startswith(("kom", "kon")) else "Exact"
-            shown = [typed(f) for f in r.get("forms", [])]
-            if r["match"] != wanted or typed(r.get("chosen", "")) != word or word not in shown:
+            if (r["match"] != wanted or typed(r.get("chosen", "")) != word
+                    or word not in [typed(f) for f in r.get("forms", ())]):
                 failed.append((owner, word))
         if answered != len(words):
             raise RuntimeError("tolmdb lookup answered %d of %d words" % (answered, len(words)))
