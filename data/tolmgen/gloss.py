@@ -56,15 +56,19 @@ REWRITTEN_OPENINGS = ("of", "in", "relating", "pertaining")
 def _drop_parentheses(text):
     if "(" not in text and ")" not in text:
         return text
-    out, depth = [], 0
-    for c in text:
-        if c == "(":
-            depth += 1
-        elif c == ")":
-            depth = max(0, depth - 1)
-        elif depth == 0:
-            out.append(c)
+    # The text between parentheses at depth 0 is kept; a closing one with none open is dropped.
+    out, depth, start = [], 0, 0
+    for match in PARENTHESIS.finditer(text):
+        if depth == 0:
+            out.append(text[start:match.start()])
+        depth = depth + 1 if match.group() == "(" else max(0, depth - 1)
+        start = match.end()
+    if depth == 0:
+        out.append(text[start:])
     return "".join(out)
+
+
+PARENTHESIS = re.compile(r"[()]")
 
 
 PHRASE_CODE_CHARACTERS = re.compile("[" + re.escape("".join(REPLACED)) + "]")
