@@ -122,6 +122,11 @@ def pointing_entry(lexicon, form, owner):
     return entry
 
 
+def _wanted_match(word):
+    """The match a stored word must get when typed as it is spelled."""
+    return "Close" if word.startswith(("kom", "kon")) else "Exact"
+
+
 class Generator:
     def __init__(self, options):
         self.options = options
@@ -181,12 +186,10 @@ class Generator:
                 owners.append(e)
         failed = []
         answered = 0
-        for r, word, owner in zip(tolmdb.look_up_each(self.tolmdb, directory, words), words,
-                                  owners):
+        found = tolmdb.look_up_found(self.tolmdb, directory, words, _wanted_match)
+        for ok, word, owner in zip(found, words, owners):
             answered += 1
-            wanted = "Close" if word.startswith(("kom", "kon")) else "Exact"
-            if (r["match"] != wanted or typed(r.get("chosen", "")) != word
-                    or word not in [typed(f) for f in r.get("forms", ())]):
+            if not ok:
                 failed.append((owner, word))
         if answered != len(words):
             raise RuntimeError("tolmdb lookup answered %d of %d words" % (answered, len(words)))
