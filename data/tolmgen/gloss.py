@@ -116,22 +116,6 @@ def _participle(word):
             and not word.endswith("thing"))
 
 
-def _ends_badly(last_word, follower):
-    """True when a gloss cut after last_word (not its first word), before follower, would end
-    on a word that needs what follows: a function word, a possessive, a participle that wants
-    its complement, or an adverb that qualifies the next word ("easily" in "easily
-    deceived")."""
-    return _ends_badly_lowered(last_word, last_word.lower().rstrip(",:;"), follower)
-
-
-def _ends_badly_lowered(last_word, last, follower):
-    """_ends_badly with last the lower-case last_word without a closing comma."""
-    if last in DANGLING or last.endswith("'s") or _participle(last):
-        return True
-    qualifies = last.endswith("ly") and len(last) >= 4 and last_word[-1] not in ",:;"
-    return qualifies and follower not in CUT_BEFORE and follower not in RELATIVE
-
-
 def _rooms(limit):
     """The widths a cut may take, narrowest first: the limit asked for, one line of the window,
     two lines."""
@@ -243,7 +227,9 @@ class _CutPlaces:
 def _ending_facts(word):
     """What a cut ending after word depends on in the word itself: (whether it opens a relative
     clause, whether it always ends badly, whether it qualifies a following word that does not
-    narrow the sense, whether it ends a clause)."""
+    narrow the sense, whether it ends a clause). A cut ends badly after a function word, a
+    possessive, a participle that wants its complement, or an adverb that qualifies the next
+    word ("easily" in "easily deceived")."""
     lower = word.lower()
     last = lower.rstrip(",:;")
     bad = last in DANGLING or last.endswith("'s") or _participle(last)
