@@ -147,16 +147,22 @@ class Lexicon:
         else:
             ranked = sorted((-wn.counts.get((lemma, pos, n), 0), n, order, pos, offset)
                             for order, (pos, n, offset) in enumerate(senses))
-        defined = []
+        # Senses used equally often follow one another: the definitions are cleaned only as
+        # far as the first of the most frequent that fits.
+        first = None
         for count, _, _, pos, offset in ranked:
+            if first is not None and count != first[0]:
+                break
             cleaned = gl.clean(wn.synsets.gloss((pos, offset)))
-            if cleaned:
-                defined.append((count, (pos, offset), cleaned))
-        if not defined:
+            if not cleaned:
+                continue
+            if len(cleaned) <= limit:
+                return wn.synsets[(pos, offset)], cleaned
+            if first is None:
+                first = (count, (pos, offset), cleaned)
+        if first is None:
             return None
-        tied = [(key, cleaned) for count, key, cleaned in defined if count == defined[0][0]]
-        key, cleaned = next((t for t in tied if len(t[1]) <= limit), tied[0])
-        return wn.synsets[key], cleaned
+        return wn.synsets[first[1]], first[2]
 
     def is_adjective(self, word):
         """True when a word of a gloss is most likely an adjective: WordNet's tagged texts use

@@ -56,15 +56,19 @@ REWRITTEN_OPENINGS = ("of", "in", "relating", "pertaining")
 def _drop_parentheses(text):
     if "(" not in text and ")" not in text:
         return text
-    out, depth = [], 0
-    for c in text:
-        if c == "(":
-            depth += 1
-        elif c == ")":
-            depth = max(0, depth - 1)
-        elif depth == 0:
-            out.append(c)
+    # The text between parentheses at depth 0 is kept; a closing one with none open is dropped.
+    out, depth, start = [], 0, 0
+    for match in PARENTHESIS.finditer(text):
+        if depth == 0:
+            out.append(text[start:match.start()])
+        depth = depth + 1 if match.group() == "(" else max(0, depth - 1)
+        start = match.end()
+    if depth == 0:
+        out.append(text[start:])
     return "".join(out)
+
+
+PARENTHESIS = re.compile(r"[()]")
 
 
 PHRASE_CODE_CHARACTERS = re.compile("[" + re.escape("".join(REPLACED)) + "]")
@@ -112,18 +116,6 @@ def _participle(word):
             and not word.endswith("thing"))
 
 
-def _ends_badly(last_word, follower):
-    """True when a gloss cut after last_word (not its first word), before follower, would end
-    on a word that needs what follows: a function word, a possessive, a participle that wants
-    its complement, or an adverb that qualifies the next word ("easily" in "easily
-    deceived")."""
-    last = last_word.lower().rstrip(",:;")
-    if last in DANGLING or last.endswith("'s") or _participle(last):
-        return True
-    qualifies = last.endswith("ly") and len(last) >= 4 and last_word[-1] not in ",:;"
-    return qualifies and follower not in CUT_BEFORE and follower not in RELATIVE
-
-
 def _rooms(limit):
     """The widths a cut may take, narrowest first: the limit asked for, one line of the window,
     two lines."""
@@ -149,12 +141,12 @@ def cut(text, limit, adjective=lambda word: False):
             return text
         best = _best_cut(places, room, limit * 3 // 5, room > limit)
         if best and best[0][0]:
-            return _tidy_end(best[1])
+            return places.tidy(best[1])
     if fits_window(text):
         return text
     if best is None:
         return _tidy_end(cut_at_word(text, limit))
-    return _tidy_end(best[1])
+    return places.tidy(best[1])
 
 
 class _CutPlaces:
@@ -163,49 +155,111 @@ class _CutPlaces:
     width asks: rank 3 at the end of a clause, 2 before a word that only narrows the sense, 1
     elsewhere, one less inside a relative clause, 0 after an adjective."""
 
-    __slots__ = ("text", "adjective", "words", "places", "i", "candidate", "relative")
+    __slots__ = ("text", "adjective", "words", "lowered", "places", "i", "candidate",
+                 "relative", "tidied")
 
     def __init__(self, text, adjective):
         self.text = text
         self.adjective = adjective
         self.words = text.split(" ")
+        self.lowered = text.lower().split(" ")
         self.places = []
         self.i = 2
         self.candidate = self.words[0]
         self.relative = False
+        # cut -> the cut with its end tidied: cuts at several widths often end alike.
+        self.tidied = {}
 
     def upto(self, room):
         """The places as far as room, and perhaps a few further."""
         words = self.words
-        while self.i < len(words) and len(self.candidate) <= room:
-            i = self.i
-            self.i += 1
-            self.candidate += " " + words[i - 1]
-            candidate = self.candidate
-            if len(candidate) > TWO_LINES:
-                self.i = len(words)
-                break
+        lowered = self.lowered
+        count = len(words)
+        places = self.places
+        ending, following, adjectives = _word_facts(self.adjective)
+        i = self.i
+        candidate = self.candidate
+        relative = self.relative
+        while i < count and len(candidate) <= room:
             last = words[i - 1]
-            self.relative = self.relative or last.lower() in RELATIVE
-            follower = words[i].lower()
-            if (_ends_badly(last, follower)
-                    or (len(candidate) > LINE_MAX and not fits_window(candidate))):
+            candidate += " " + last
+            length = len(candidate)
+            if length > TWO_LINES:
+                i = count
+                break
+            follower = lowered[i]
+            i += 1
+            facts = ending.get(last)
+            if facts is None:
+                facts = ending[last] = _ending_facts(last)
+            opens_relative, bad, qualifies, clause_end = facts
+            relative = relative or opens_relative
+            follows = following.get(follower)
+            if follows is None:
+                follows = following[follower] = _following_facts(follower)
+            following_rank, narrows = follows
+            if (bad or (qualifies and not narrows)
+                    or (length > LINE_MAX and not fits_window(candidate))):
                 continue
-            if last[-1] in ",:" or follower in ("-", "--"):
-                rank = 3
-            elif follower in RELATIVE:
-                rank = 3
-            elif follower in CUT_BEFORE or _participle(follower):
-                rank = 2
-            else:
-                rank = 1
-            if self.relative:
-                rank -= 1
-            if self.adjective(last.rstrip(",:;")):
+            adjective = adjectives.get(last)
+            if adjective is None:
+                adjective = adjectives[last] = bool(self.adjective(last.rstrip(",:;")))
+            if adjective:
                 rank = 0
-            self.places.append((len(candidate), candidate, rank,
-                                len(candidate.rstrip(",:;"))))
-        return self.places
+            else:
+                rank = 3 if clause_end else following_rank
+                if relative:
+                    rank -= 1
+            places.append((length, candidate, rank, len(candidate.rstrip(",:;"))))
+        self.i = i
+        self.candidate = candidate
+        self.relative = relative
+        return places
+
+    def tidy(self, candidate):
+        """_tidy_end of one of the places' cuts."""
+        tidied = self.tidied.get(candidate)
+        if tidied is None:
+            tidied = self.tidied[candidate] = _tidy_end(candidate)
+        return tidied
+
+
+def _ending_facts(word):
+    """What a cut ending after word depends on in the word itself: (whether it opens a relative
+    clause, whether it always ends badly, whether it qualifies a following word that does not
+    narrow the sense, whether it ends a clause). A cut ends badly after a function word, a
+    possessive, a participle that wants its complement, or an adverb that qualifies the next
+    word ("easily" in "easily deceived")."""
+    lower = word.lower()
+    last = lower.rstrip(",:;")
+    bad = last in DANGLING or last.endswith("'s") or _participle(last)
+    qualifies = last.endswith("ly") and len(last) >= 4 and word[-1] not in ",:;"
+    return lower in RELATIVE, bad, qualifies, word[-1] in ",:"
+
+
+def _following_facts(follower):
+    """(rank, narrows) of a cut before follower (lower-case): its rank after a word that ends
+    no clause, 3 before a dash or a relative clause, 2 before a word that only narrows the
+    sense, else 1; and whether follower is a word a qualifying adverb may stand before."""
+    narrows = follower in CUT_BEFORE or follower in RELATIVE
+    if follower in ("-", "--") or follower in RELATIVE:
+        return 3, narrows
+    if follower in CUT_BEFORE or _participle(follower):
+        return 2, narrows
+    return 1, narrows
+
+
+# (adjective, {word: _ending_facts}, {lower-case word: _following_facts}, {word: whether
+# adjective tells it is one}) for the adjective test last asked: the words of glosses recur
+# from gloss to gloss. The adjective test is asked only of words a cut may end after.
+_facts = (None, {}, {}, {})
+
+
+def _word_facts(adjective):
+    global _facts
+    if _facts[0] is not adjective and _facts[0] != adjective:
+        _facts = (adjective, {}, {}, {})
+    return _facts[1:]
 
 
 # The places of the text cut last: the cuts of one gloss are tried at several widths.

@@ -122,6 +122,11 @@ def pointing_entry(lexicon, form, owner):
     return entry
 
 
+def _wanted_match(word):
+    """The match a stored word must get when typed as it is spelled."""
+    return "Close" if word.startswith(("kom", "kon")) else "Exact"
+
+
 class Generator:
     def __init__(self, options):
         self.options = options
@@ -174,17 +179,17 @@ class Generator:
         """(entry, word) of every stored word that the look-up does not find in its entry."""
         words, owners = [], []
         for e in chosen:
-            for w in [e.head] + e.forms:
+            words.append(typed(e.head))
+            owners.append(e)
+            for w in e.forms:
                 words.append(typed(w))
                 owners.append(e)
         failed = []
         answered = 0
-        for r, word, owner in zip(tolmdb.look_up_each(self.tolmdb, directory, words), words,
-                                  owners):
+        found = tolmdb.look_up_found(self.tolmdb, directory, words, _wanted_match)
+        for ok, word, owner in zip(found, words, owners):
             answered += 1
-            wanted = "Close" if word.startswith(("kom", "kon")) else "Exact"
-            shown = [typed(f) for f in r.get("forms", [])]
-            if r["match"] != wanted or typed(r.get("chosen", "")) != word or word not in shown:
+            if not ok:
                 failed.append((owner, word))
         if answered != len(words):
             raise RuntimeError("tolmdb lookup answered %d of %d words" % (answered, len(words)))

@@ -1,5 +1,6 @@
 """Small text helpers shared by the generator's steps."""
 
+import re
 import unicodedata
 
 
@@ -25,11 +26,11 @@ WORD_MAX = 21
 def is_word(text):
     """A word the entry line takes: a letter first, then letters, blanks, hyphens and
     apostrophes, at most WORD_MAX characters."""
-    if not text or len(text) > WORD_MAX or not text[0].isascii() or not text[0].isalpha():
-        return False
-    return all((c.isascii() and c.isalpha()) or c in " -'" for c in text)
+    return len(text) <= WORD_MAX and _WORD.match(text) is not None
 
 
-def typed(word):
-    """The word as the entry line hands it to the look-up."""
-    return word.lower()
+_WORD = re.compile(r"[A-Za-z][A-Za-z '-]*\Z")
+
+# The word as the entry line hands it to the look-up: typed(word) is word.lower(), called
+# directly since it is asked of every stored word each round.
+typed = str.lower

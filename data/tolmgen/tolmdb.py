@@ -20,8 +20,14 @@ _scan = json.scanner.make_scanner(json.JSONDecoder())
 
 def _records(tolmdb, arguments, text, what, expected=None):
     """Runs tolmdb on text and yields the records of its output, one a line, as they come:
-    the records of large runs are not all held at once. The input and the error output go
-    through files, so that no pipe fills while the other end waits."""
+    the records of large runs are not all held at once."""
+    for line in _lines(tolmdb, arguments, text, what, expected):
+        yield _scan(line, 0)[0]
+
+
+def _lines(tolmdb, arguments, text, what, expected=None):
+    """Runs tolmdb on text and yields the lines of its output as they come. The input and the
+    error output go through files, so that no pipe fills while the other end waits."""
     with tempfile.TemporaryFile("w+") as given, tempfile.TemporaryFile("w+") as errors:
         given.write(text)
         given.seek(0)
@@ -30,7 +36,7 @@ def _records(tolmdb, arguments, text, what, expected=None):
                               stderr=errors, text=True) as process:
             for line in process.stdout:
                 count += 1
-                yield _scan(line, 0)[0]
+                yield line
         if process.returncode not in (0, 1):
             errors.seek(0)
             raise RuntimeError("tolmdb %s failed: %s" % (what, errors.read().strip()))
@@ -85,6 +91,26 @@ def look_up_each(tolmdb, directory, words):
     """The results look_up gives, one at a time as tolmdb writes them."""
     return _records(tolmdb, ["lookup", "-d", directory, "--json"],
                     "".join(w + "\n" for w in words), "lookup")
+
+
+def look_up_found(tolmdb, directory, words, wanted):
+    """For each word (lower-case, as typed), in order: whether its look-up result has the match
+    wanted(word) and chose the word, showing it among the forms (both compared lower-case).
+    A result that plainly says so is judged on its text; any other is decoded."""
+    for line, word in zip(_lines(tolmdb, ["lookup", "-d", directory, "--json"],
+                                 "".join(w + "\n" for w in words), "lookup"), words):
+        match = wanted(word)
+        # A quote inside a JSON string is escaped, so ',"match":"' and the like only begin
+        # the fields themselves, and a quoted word between "[" and "]" is one of the forms.
+        forms = line.find(',"forms":[')
+        if (forms >= 0 and ',"match":"%s",' % match in line
+                and ',"chosen":"%s",' % word in line
+                and '"%s"' % word in line[forms:line.find("]", forms)]):
+            yield True
+            continue
+        r = _scan(line, 0)[0]
+        yield (r["match"] == match and r.get("chosen", "").lower() == word
+               and word in [f.lower() for f in r.get("forms", ())])
 
 
 def suggest(tolmdb, directory, words, count=10):
