@@ -1,5 +1,6 @@
 // tolmdb: the dictionary tool.
 #include <CLI/CLI.hpp>
+#include <ios>
 
 #include "codes_command.h"
 #include "file_commands.h"
@@ -8,6 +9,9 @@
 #include "suggest_command.h"
 
 int main(int argc, char** argv) {
+    // The tool writes through the C++ streams only: they need not keep in step with C's, and
+    // reading and writing words a line at a time costs less without.
+    std::ios::sync_with_stdio(false);
     CLI::App app{"tolmdb: the TOLM dictionary tool"};
     app.require_subcommand(1);
 
