@@ -92,7 +92,6 @@ bool is_known(PipeSession& s, const std::string& lower) {
 
 // A hyphenated word not stored as a whole is right when each of its parts is.
 bool parts_known(PipeSession& s, const std::string& lower) {
-    if (lower.find('-') == std::string::npos) return false;
     std::size_t start = 0;
     while (start <= lower.size()) {
         std::size_t end = lower.find('-', start);
@@ -121,18 +120,17 @@ void check_word(PipeSession& s, std::string_view word, const LineWord& place) {
     bool stored = s.accepted.count(lower) != 0;
     int n = 0;
     if (!stored) n = suggest_for(s, lower, stored);
-    // A possessive of a stored word.
-    if (!stored && lower.size() > 2 && lower.compare(lower.size() - 2, 2, "'s") == 0) {
-        stored = is_known(s, lower.substr(0, lower.size() - 2));
-    }
-    if (!stored && parts_known(s, lower)) stored = true;
+    // A possessive of a stored word, or a hyphenated word of stored parts. Their checks fill the
+    // found list anew, so the whole word's suggestions are asked for again after them.
+    const bool possessive = lower.size() > 2 && lower.compare(lower.size() - 2, 2, "'s") == 0;
+    const bool hyphenated = lower.find('-') != std::string::npos;
+    if (!stored && possessive) stored = is_known(s, lower.substr(0, lower.size() - 2));
+    if (!stored && hyphenated) stored = parts_known(s, lower);
     if (stored) {
         if (!s.terse) s.out += "*\n";
         return;
     }
-    // The parts' checks reused the found list: suggest for the whole word again.
-    bool unused = false;
-    n = suggest_for(s, lower, unused);
+    if (possessive || hyphenated) n = suggest_for(s, lower, stored);
     const Capitals capitals = capitals_of(word);
     std::array<std::string, suggest_pool_size> shown;
     int count = 0;
