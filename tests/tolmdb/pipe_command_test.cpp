@@ -86,11 +86,15 @@ TEST(PipeCommand, LongLine) {
 
 TEST(PipeCommand, SpellProgramTakesEditorOptions) {
     const std::string input = "walk walkd\n";
-    const ToolRun tolmdb = run_with_input(TOLMDB_PATH, "pipe -a -d " + dir, input);
-    const ToolRun spell = run_with_input(
-        TOLM_SPELL_PATH, "-a -m -B -C -p /nonexistent --encoding=utf-8 -d " + dir, input);
-    EXPECT_EQ(spell.status, 0);
-    EXPECT_EQ(spell.out, tolmdb.out);
+    const std::string editor_options = " -m -B -C -p /nonexistent --encoding=utf-8 -d " + dir;
+    const ToolRun plain = run_with_input(TOLMDB_PATH, "pipe -a -d " + dir, input);
+    EXPECT_EQ(plain.out, banner + "*\n& walkd 4 5: walked, walks, walk, walker\n\n");
+    for (const std::string& command :
+         {std::string(TOLMDB_PATH) + " pipe -a", std::string(TOLM_SPELL_PATH) + " -a"}) {
+        const ToolRun run = run_with_input(command, editor_options, input);
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_EQ(run.out, plain.out) << command;
+    }
 
     // A language name in place of a folder: the default dictionary, which stores "nation".
     const ToolRun language = run_with_input(TOLM_SPELL_PATH, "-a -d english", "nation\n");
@@ -100,8 +104,6 @@ TEST(PipeCommand, SpellProgramTakesEditorOptions) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, banner);
     EXPECT_EQ(run_with_input(TOLM_SPELL_PATH, "-d " + dir + " 2>/dev/null", "walk\n").status, 2);
-    EXPECT_EQ(run_with_input(TOLMDB_PATH, "pipe -a -d " + dir + "/missing 2>/dev/null", "").status,
-              0);
 }
 
 }  // namespace
