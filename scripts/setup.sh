@@ -22,6 +22,7 @@ packages=(
   libncurses-dev
   libvterm-dev
   tmux
+  emacs-nox
   zsh
   fish
   scdoc

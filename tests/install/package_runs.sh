@@ -13,12 +13,14 @@ set -- "$work"/out/*.deb
 dpkg-deb -x "$1" "$work/root"
 
 fail() { echo "package: $*"; exit 1; }
-for file in usr/bin/tolm usr/bin/tolmdb usr/share/tolm/tolm.dat usr/share/doc/tolm/NOTICE \
+for file in usr/bin/tolm usr/bin/tolmdb usr/bin/tolm-spell usr/share/tolm/tolm.dat usr/share/doc/tolm/NOTICE \
             usr/share/man/man1/tolm.1 usr/share/man/man1/tolmdb.1 usr/share/man/man5/tolm-source.5; do
   [ -f "$work/root/$file" ] || fail "$file is not in the package"
 done
 looked_up=$("$work/root/usr/bin/tolmdb" lookup fone) || fail "tolmdb lookup fone failed"
 echo "$looked_up" | grep -q "phone" || fail "tolmdb lookup fone gave: $looked_up"
+spelled=$(echo "fone" | "$work/root/usr/bin/tolm-spell" -a) || fail "tolm-spell -a failed"
+echo "$spelled" | grep -q "^& fone [0-9]* 0: phone" || fail "tolm-spell -a gave: $spelled"
 version=$("$work/root/usr/bin/tolm" --version </dev/null) || fail "tolm --version failed"
 echo "$version" | grep -q "^tolm [0-9]" || fail "tolm --version gave: $version"
 echo "the unpacked package runs: $(basename "$1")"

@@ -5,6 +5,7 @@
 #include "codes_command.h"
 #include "file_commands.h"
 #include "lookup_command.h"
+#include "pipe_command.h"
 #include "plan_command.h"
 #include "suggest_command.h"
 
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
     explain_command->add_option("-d,--directory", explain.directory,
                                 "Directory that holds tolm.dat (default: the default dictionary)");
 
+    CLI::App* pipe_command = app.add_subcommand(
+        "pipe", "Check text as a spelling checker's -a pipe, for editors and mail programs");
+    // Editors pass the options of other spelling checkers: the pipe reads them itself.
+    pipe_command->prefix_command();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
     if (*stats_command) return tolm::run_stats(path);
     if (*lookup_command) return tolm::run_lookup(lookup);
     if (*suggest_command) return tolm::run_suggest(suggest);
+    if (*pipe_command) return tolm::run_pipe(pipe_command->remaining());
     if (*explain_command) return tolm::run_explain(explain);
     return 2;
 }
