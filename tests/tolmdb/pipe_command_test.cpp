@@ -96,9 +96,13 @@ TEST(PipeCommand, SpellProgramTakesEditorOptions) {
         EXPECT_EQ(run.out, plain.out) << command;
     }
 
-    // A language name in place of a folder: the default dictionary, which stores "nation".
-    const ToolRun language = run_with_input(TOLM_SPELL_PATH, "-a -d english", "nation\n");
-    EXPECT_EQ(language.out, banner + "*\n\n");
+    // A language name in place of a folder: the default dictionary, as with no -d at all
+    // (the build may leave the default dictionary out, so the two are compared).
+    const ToolRun language = run_with_input(TOLM_SPELL_PATH, "-a -d english 2>&1", "nation\n");
+    const ToolRun default_one = run_with_input(TOLM_SPELL_PATH, "-a 2>&1", "nation\n");
+    EXPECT_EQ(language.status, default_one.status);
+    EXPECT_EQ(language.out, default_one.out);
+    EXPECT_EQ(language.out.find("english"), std::string::npos);
 
     const ToolRun version = run_with_input(TOLM_SPELL_PATH, "-vv", "");
     EXPECT_EQ(version.status, 0);

@@ -196,7 +196,7 @@ TEST(ScanSearch, FollowsAOneSlotGlossThatRunsOnAndIgnoresBytesOutsideGlosses) {
     // 1: "Qfoo" heads the next entry; the gloss of slot 0 ends at its NUL.
     put(1, std::string("Qfoo\0bar\0", 9) + std::string(21, '\xff'));
     // 2: 'Q' and "Yak" only behind the gloss's NUL, where the code region lies.
-    put(2, std::string("yak\0~gnu\0QYak", 15) + std::string(15, '\xff'));
+    put(2, std::string("yak\0~gnu\0QYak", 13) + std::string(17, '\xff'));
     // 3 and 4: a two-slot entry whose gloss runs across the header: "... Emu" + "1\0" + "lation".
     put(3, std::string("emu\0", 4) + std::string(22, 'e') + " Emu");
     put(4, std::string("1\0lation\0", 10) + std::string(20, '\xff'));
