@@ -218,19 +218,22 @@ Frame utf8_frame(const unsigned char* bytes, std::size_t count, bool ended) {
 // number: the terminal library reads the numbers of an earlier sequence otherwise). Mouse reports
 // are no keys.
 bool key_shaped(const unsigned char* parameters, std::size_t count, unsigned char final_byte) {
+    // No key's number has more digits than a code point; the terminal library misreads longer
+    // ones.
+    constexpr int most_digits = 7;
     if (final_byte == 'M' || final_byte == 'm') return false;
     if (count == 0) return final_byte != '~' && final_byte != 'u';
-    bool field_has_digit = false;
+    int digits = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (std::isdigit(parameters[i]) != 0) {
-            field_has_digit = true;
-        } else if (parameters[i] == ';' && field_has_digit) {
-            field_has_digit = false;
+            if (++digits > most_digits) return false;
+        } else if (parameters[i] == ';' && digits > 0) {
+            digits = 0;
         } else {
             return false;
         }
     }
-    return field_has_digit;
+    return digits > 0;
 }
 
 // A control sequence (Esc [ is at bytes[0..1]) up to its final byte (40h-7Eh). The console's

@@ -261,6 +261,7 @@ TEST_F(KeyDecoderTest, SequencesOfNoKeyAreOneUnitAndTheKeysAfterThemStillCome) {
         {"\x1b[0\x1b[A\r", {0x4800, 0x1C0D}},   // cut short by an Esc that begins the next key
         {"\x9b\r", {0x1C0D}},                   // an 8-bit CSI is no character
         {"\xe2\x82\r", {0x1C0D}},               // a UTF-8 character without its last byte
+        {"\x1b[5555555555555555555555555u\r", {0x1C0D}},  // a number longer than any key's
     };
     for (const Hostile& hostile : hostile_input) {
         SCOPED_TRACE(::testing::PrintToString(hostile.bytes));
