@@ -115,10 +115,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, KeySource sour
             const char* letters = letters_of(form, spare);
             const int gap = (letters == form ? form_length : text_length(letters)) - length;
             if (gap > gap_limit || gap < -gap_limit) continue;
-            if (same_start && letters[0] != start &&
-                (letters[0] != second || letters[1] != start)) {
-                continue;
-            }
+            if (same_start && !starts_alike(letters, start, second)) continue;
             int cutoff = limit;
             if (w.pool_count == suggest_pool_size) {
                 const int room = w.pool[w.pool_worst].penalty - extra - 1;
