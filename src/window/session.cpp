@@ -84,6 +84,7 @@ SessionEnd entry_loop(Display& d, OtherWords& other, char* taken) {
                 break;
             case other_words_key: {
                 if (typed[0] == '\0') {
+                    // With no word to list others for, the key is one that begins no word.
                     blank_entry_field(d.pc);
                     break;
                 }
