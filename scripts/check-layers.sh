@@ -16,7 +16,7 @@ declare -A allowed=(
   [src/calls]="calls pc dict"
   [src/terminal]="terminal pc"
   [src/host]="host terminal pc"
-  [src/window]="window calls pc lookup dict phonetic"
+  [src/window]="window calls pc suggest lookup dict phonetic"
   [src/startup]="startup window host terminal calls pc lookup dict phonetic"
   [tools/tolmdb]="suggest lookup dict phonetic"
 )

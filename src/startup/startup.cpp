@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "calls/console.h"
 #include "calls/dos_file_service.h"
@@ -197,8 +198,10 @@ int run_program(Pc& pc, ProgramState& program, StartupState& state, int count,
 
 int start_program(Pc& pc, ProgramState& program, StartupState& state, SessionRunner session,
                   void* session_context) {
-    // Everything without an initial value starts at zero.
-    program = ProgramState{};
+    // Everything without an initial value starts at zero. The state is made again in place:
+    // assigning a fresh one would build and clear a copy of its work areas on the stack first.
+    std::destroy_at(&program);
+    std::construct_at(&program);
     state = StartupState{};
     if (!enough_memory(pc)) {
         console_write(pc, "not enough memory\n");

@@ -14,6 +14,8 @@ constexpr KeyCode key_escape = 27;
 constexpr KeyCode key_enter = 13;
 constexpr KeyCode key_backspace = 8;
 constexpr KeyCode key_tab = 9;
+// F2 comes as scan code 3Ch with no character, which scan_code_table makes 211.
+constexpr KeyCode key_f2 = 211;
 
 bool is_browse_key(KeyCode k) {
     return k == key_right || k == key_left || k == '4' || k == '6';
@@ -23,8 +25,8 @@ bool is_scan_key(KeyCode k) {
     return k == key_up || k == '8' || k == key_down || k == '2';
 }
 
-void blank_field(Pc& pc) {
-    clear_box(pc, entry_field_row, entry_field_left, entry_field_row, entry_field_right);
+void blank_marker(Pc& pc, const ColourScheme& scheme) {
+    write_at(pc, entry_field_row, marker_column, "   ", text_attribute(scheme));
 }
 
 void finish(Pc& pc, const ColourScheme& scheme, char* text, std::int16_t n, int mode) {
@@ -34,7 +36,7 @@ void finish(Pc& pc, const ColourScheme& scheme, char* text, std::int16_t n, int 
     } else {
         while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
     }
-    write_at(pc, entry_field_row, marker_column, "   ", text_attribute(scheme));
+    blank_marker(pc, scheme);
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ EntryResult read_entry_line(Pc& pc, const ColourScheme& scheme, char* text, int 
                 return scan_key;
             }
             if (mode == lookup_mode && k == key_tab) return take_key;
-            blank_field(pc);
+            if (mode == lookup_mode && (k == '?' || k == key_f2)) return other_words_key;
+            blank_entry_field(pc);
             if (is_letter(static_cast<char>(k)) == 0) {
                 // A word must begin with a letter: the key is dropped and the field starts over.
                 set_cursor(pc, entry_field_row, entry_field_left);
@@ -64,7 +67,7 @@ EntryResult read_entry_line(Pc& pc, const ColourScheme& scheme, char* text, int 
             put_char(pc, k);
             text[n++] = static_cast<char>(k);
         } else if (k == key_escape || k == key_delete) {
-            blank_field(pc);
+            blank_entry_field(pc);
             n = 0;
             set_cursor(pc, entry_field_row, entry_field_left);
             continue;
@@ -82,6 +85,19 @@ EntryResult read_entry_line(Pc& pc, const ColourScheme& scheme, char* text, int 
             return word_entered;
         }
     }
+}
+
+void blank_entry_field(Pc& pc) {
+    clear_box(pc, entry_field_row, entry_field_left, entry_field_row, entry_field_right);
+}
+
+void show_entry_word(Pc& pc, const ColourScheme& scheme, const char* word) {
+    blank_entry_field(pc);
+    set_cursor(pc, entry_field_row, entry_field_left);
+    for (std::int16_t n = 0; n < entry_text_max && word[n] != '\0'; ++n) {
+        put_char(pc, static_cast<std::uint8_t>(word[n]));
+    }
+    blank_marker(pc, scheme);
 }
 
 }  // namespace tolm

@@ -8,6 +8,7 @@
 #include "dict/database.h"
 #include "dict/entry.h"
 #include "lookup/lookup_state.h"
+#include "suggest/suggest.h"
 #include "window/colour_scheme.h"
 
 namespace tolm {
@@ -18,6 +19,9 @@ struct ProgramState {
     EntryScratch entry;
     CandidateBuffer buffer;
     LookupState lookup;
+    // The suggestion engine's work area, for the other words; suggest sets what it reads, so it
+    // is not cleared from one session to the next.
+    SuggestWork suggest_work;
     // Where the cursor of display page 0 stood when the session began.
     std::int16_t saved_cursor_row;
     std::int16_t saved_cursor_column;

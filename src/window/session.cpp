@@ -15,6 +15,8 @@
 #include "window/browse.h"
 #include "window/display.h"
 #include "window/entry_line.h"
+#include "window/other_words.h"
+#include "window/picked_word.h"
 #include "window/result_display.h"
 #include "window/scan_mode.h"
 #include "window/window.h"
@@ -38,12 +40,28 @@ void show_word(char* shown, const char* word) {
     }
 }
 
+// Shows the result of the look-up just run, and keeps its chosen form as the word shown.
+void show_look_up(Display& d, char* shown) {
+    const LookupState& s = d.lookup.state;
+    shown[0] = '\0';
+    if (damage_met(s)) return;
+    if (s.match_state != match_none) {
+        show_result(d, 0);
+        show_word(shown, s.chosen_form);
+    } else {
+        show_not_found(d);
+    }
+}
+
 // Runs the entry loop until Esc or the take key, or until a look-up or browse step meets a
 // damaged database. taken receives the word taken.
-SessionEnd entry_loop(Display& d, char* taken) {
+SessionEnd entry_loop(Display& d, OtherWords& other, char* taken) {
     LookupState& s = d.lookup.state;
     // The word the window shows as its answer; empty when it shows none.
     char shown[display_word_size] = "";
+    // The word last looked up, as the entry line handed it over, for the other words; empty
+    // before the first look-up and after a scan.
+    char typed[entry_text_size] = "";
     for (;;) {
         switch (read_entry_line(d.pc, d.colours, s.word_text, lookup_mode)) {
             case exit_session:
@@ -62,17 +80,28 @@ SessionEnd entry_loop(Display& d, char* taken) {
             case scan_key:
                 run_scan(d);
                 shown[0] = '\0';
+                typed[0] = '\0';
                 break;
-            default:
-                look_up(d.lookup);
-                shown[0] = '\0';
-                if (damage_met(s)) break;
-                if (s.match_state != match_none) {
-                    show_result(d, 0);
-                    show_word(shown, s.chosen_form);
-                } else {
-                    show_not_found(d);
+            case other_words_key: {
+                if (typed[0] == '\0') {
+                    // With no word to list others for, the key is one that begins no word.
+                    blank_entry_field(d.pc);
+                    break;
                 }
+                Suggestion list[other_words_max];
+                const int picked = choose_other_word(d, other, typed, list);
+                if (picked < 0 || can_be_typed(list[picked].form) == 0) break;
+                show_entry_word(d.pc, d.colours, list[picked].form);
+                copy_text(list[picked].form, typed);
+                lower_word(typed, std::strlen(typed));
+                look_up_picked_word(d.lookup, list[picked]);
+                show_look_up(d, shown);
+                break;
+            }
+            default:
+                copy_text(s.word_text, typed);
+                look_up(d.lookup);
+                show_look_up(d, shown);
                 break;
         }
         if (damage_met(s)) return SessionEnd::damaged_supermod;
@@ -109,8 +138,10 @@ SessionEnd run_session(Pc& pc, ProgramState& program) {
 
     Lookup lookup{db, files, program.entry, program.buffer, program.lookup};
     Display display{pc, program.colour_scheme, lookup};
+    Suggester suggester{db, files, program.suggest_work};
+    OtherWords other{suggester, program.video_segment};
     program.taken_word[0] = '\0';
-    const SessionEnd end = entry_loop(display, program.taken_word);
+    const SessionEnd end = entry_loop(display, other, program.taken_word);
 
     files.close(db.database_handle);
     db.database_handle = -1;
