@@ -12,6 +12,7 @@
 #include "dict/dictionary_walk.h"
 #include "dict/prefix_codes.h"
 #include "lookup/candidate_search.h"
+#include "lookup/lookup_session.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
 #include "phonetic/word_rule.h"
@@ -34,19 +35,10 @@ void transcription(benchmark::State& state) {
 }
 BENCHMARK(transcription);
 
-// One session over a dictionary file, as tolmdb lookup and the window hold it.
-struct Session {
-    DictionaryFile file;
-    EntryScratch entry{};
-    CandidateBuffer buffer{};
-    LookupState state{};
-    Lookup lookup{*file.db, file.files, entry, buffer, state};
-};
-
 // Looks every word up once an iteration, as successive look-ups of one session.
 void look_up_all(benchmark::State& state, const std::string& path,
                  const std::vector<std::string>& words) {
-    auto session = std::make_unique<Session>();
+    auto session = std::make_unique<LookupSession>();
     if (!open_dictionary(path, session->file).empty()) {
         state.SkipWithError(("no dictionary at " + path).c_str());
         return;

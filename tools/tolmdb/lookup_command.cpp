@@ -12,21 +12,13 @@
 #include "dict/prefix_codes.h"
 #include "display_text.h"
 #include "lookup/candidate_search.h"
+#include "lookup/lookup_session.h"
 #include "phonetic/text.h"
 #include "typed_word.h"
 
 namespace tolm {
 
 namespace {
-
-// One session's look-up state over an open dictionary.
-struct Session {
-    DictionaryFile file;
-    EntryScratch entry{};
-    CandidateBuffer buffer{};
-    LookupState state{};
-    Lookup lookup{*file.db, file.files, entry, buffer, state};
-};
 
 // The forms of the shown entry, back to back in form_list.
 struct ShownForms {
@@ -41,7 +33,7 @@ struct ShownForms {
     }
 };
 
-ShownForms shown_forms(const Session& s) {
+ShownForms shown_forms(const LookupSession& s) {
     return {s.entry.form_list, s.state.forms_count};
 }
 
@@ -106,7 +98,7 @@ void put_json_field(std::string& out, const char* key, long number) {
 }
 
 // One JSON object a line, its members in a fixed order; written straight as text.
-void print_json(const std::string& word, const Session& s) {
+void print_json(const std::string& word, const LookupSession& s) {
     const LookupState& st = s.state;
     std::string out;
     put_json_field(out, "word", word);
@@ -146,7 +138,7 @@ void put_line(std::string& out, const char* indent, std::string_view text) {
 
 // The result as the window lays it out: marker and chosen form, head word, the gloss on its
 // two lines, the other forms one a line.
-void print_readable(const std::string& word, const Session& s) {
+void print_readable(const std::string& word, const LookupSession& s) {
     const LookupState& st = s.state;
     std::string out;
     append_shown_text(out, word);
@@ -175,7 +167,7 @@ void print_readable(const std::string& word, const Session& s) {
 }
 
 // Looks up one word; returns false when it was refused or a damaged entry was met.
-bool look_up_word(Session& s, std::string word, bool json) {
+bool look_up_word(LookupSession& s, std::string word, bool json) {
     const std::string refused = take_typed_word(word);
     if (!refused.empty()) {
         std::cerr << "tolmdb: \"" << shown_text(word) << "\": " << refused << '\n';
@@ -197,13 +189,13 @@ bool look_up_word(Session& s, std::string word, bool json) {
     return true;
 }
 
-bool open_session(const LookupOptions& options, Session& s) {
+bool open_session(const LookupOptions& options, LookupSession& s) {
     return open_named_dictionary(options.directory, s.file);
 }
 
 struct Explainer final : LookupTrace {
-    const Session& s;
-    explicit Explainer(const Session& session) : s(session) {}
+    const LookupSession& s;
+    explicit Explainer(const LookupSession& session) : s(session) {}
 
     void pass_started(const LookupState& st, int start) override {
         std::cout << (st.second_try ? "second try" : "first try") << ": word "
@@ -237,7 +229,7 @@ struct Explainer final : LookupTrace {
 }  // namespace
 
 int run_lookup(const LookupOptions& options) {
-    auto session = std::make_unique<Session>();
+    auto session = std::make_unique<LookupSession>();
     if (!open_session(options, *session)) return 2;
     // Answers to words read from a file or a pipe go out in blocks, not flushed word by word;
     // someone typing at a terminal still sees each answer before typing the next word.
@@ -251,7 +243,7 @@ int run_lookup(const LookupOptions& options) {
 }
 
 int run_explain(const LookupOptions& options) {
-    auto session = std::make_unique<Session>();
+    auto session = std::make_unique<LookupSession>();
     if (!open_session(options, *session)) return 2;
     const auto explainer = std::make_unique<Explainer>(*session);
     session->lookup.trace = explainer.get();
