@@ -276,8 +276,7 @@ def longer_glosses(entry, adjective=lambda word: False):
         end = full.find(" ", end + 1)
     if gl.fits_window(full):
         ends.append(len(full))
-    longer = [full if end == len(full) else gl.cut(full, end, adjective)
-              for end in sorted(ends, reverse=True)]
+    longer = gl.cuts(full, sorted(ends, reverse=True), adjective)
     return [g for g in dict.fromkeys(longer)
             if len(g) > len(entry.gloss) and gl.fits_window(g)]
 

@@ -149,6 +149,64 @@ def cut(text, limit, adjective=lambda word: False):
     return places.tidy(best[1])
 
 
+
+def cuts(text, limits, adjective=lambda word: False):
+    """cut(text, limit, adjective) for each of the limits, in their order. The places of the
+    text are gone through once for all the limits below two lines rather than once a limit."""
+    asked = sorted({limit for limit in limits if len(text) > limit and limit < TWO_LINES})
+    made = {}
+    if asked:
+        places = _cut_places(text, adjective)
+        every = places.upto(TWO_LINES)
+        # The best cut of each wider room is the same for every limit below it.
+        short = {}
+        for room in (LINE_MAX, TWO_LINES):
+            best = None
+            for length, candidate, rank, _ in every:
+                if length > room:
+                    break
+                score = (rank > 0, min(rank, 2))
+                if best is None or score > best[0]:
+                    best = (score, candidate)
+            short[room] = best
+        # Of the places within a limit, each rank's longest reads as well as any other of its
+        # rank and is at least as long: the best of those is the best of all.
+        longest = {}
+        at = 0
+        for limit in asked:
+            while at < len(every) and every[at][0] <= limit:
+                longest[every[at][2]] = every[at]
+                at += 1
+            shortest = limit * 3 // 5
+            best = None
+            for length, candidate, rank, bare in longest.values():
+                score = (rank > 0, rank + (bare >= shortest), length)
+                if best is None or score > best[0]:
+                    best = (score, candidate)
+            made[limit] = _widened(text, limit, places, best, short)
+    return [made[limit] if limit in made else cut(text, limit, adjective) for limit in limits]
+
+
+def _widened(text, limit, places, best, short):
+    """What cut gives for a limit below two lines whose own best place is best, given the best
+    places of the wider rooms (short)."""
+    if best and best[0][0]:
+        return places.tidy(best[1])
+    if limit < LINE_MAX:
+        if len(text) <= LINE_MAX:
+            return text
+        best = short[LINE_MAX]
+        if best and best[0][0]:
+            return places.tidy(best[1])
+    best = short[TWO_LINES]
+    if best and best[0][0]:
+        return places.tidy(best[1])
+    if fits_window(text):
+        return text
+    if best is None:
+        return _tidy_end(cut_at_word(text, limit))
+    return places.tidy(best[1])
+
 class _CutPlaces:
     """(length, cut, rank, length without a closing comma) of every place a cut of a text may
     end that reads at all and that the window shows, shortest first, found only as far as a
