@@ -46,11 +46,15 @@ def _lines(tolmdb, arguments, text, what, expected=None):
 
 def sound_keys(tolmdb, words):
     """word -> sound key for every word the entry line takes."""
-    result = _run(tolmdb, ["codes", "--json"], "".join(w + "\n" for w in words))
+    # The readable answer costs tolmdb and this reader a fraction of the JSON one: a word's
+    # first line is "word: coded ..., key N", its respelling on an indented line after it.
+    # Printable ASCII words, as every head word is, are shown as they are.
+    result = _run(tolmdb, ["codes"], "".join(w + "\n" for w in words))
     keys = {}
     for line in result.stdout.splitlines():
-        record = _scan(line, 0)[0]
-        keys[record["word"]] = record["key"]
+        if line[:1] != " ":
+            word = line.partition(": coded ")[0]
+            keys[word] = int(line[line.rindex(", key ") + 6:])
     return keys
 
 
