@@ -117,10 +117,9 @@ class Lexicon:
         the lower-case one, else the first."""
         listed = self.spellings.get(lower)
         if listed is None:
-            listed = [(self.level[lower], lower)] if lower in self.level else []
+            # Listed once, in lower case, or not at all.
+            return lower if lower in self.level else preferred or lower
         listed = sorted(listed)
-        if not listed:
-            return preferred or lower
         common = [w for level, w in listed if level == listed[0][0]]
         if preferred in common:
             return preferred

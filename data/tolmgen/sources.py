@@ -62,11 +62,12 @@ def _lemma(text):
 def _synset(line):
     """(spellings, gloss) of a line of a WordNet data file."""
     head, _, gloss = line.partition("|")
-    fields = head.split()
+    # Only the fields up to the words are split: the pointers after them are not read.
+    fields = head.split(None, 4)
     word_count = int(fields[3], 16)
-    spellings = [ADJECTIVE_MARKER.sub("", fields[4 + 2 * i].replace("_", " "))
-                 for i in range(word_count)]
-    return spellings, gloss.strip()
+    words = fields[4].split(None, 2 * word_count)
+    spellings = [words[2 * i].replace("_", " ") for i in range(word_count)]
+    return [ADJECTIVE_MARKER.sub("", w) if w[-1:] == ")" else w for w in spellings], gloss.strip()
 
 
 class Synsets:
@@ -79,9 +80,12 @@ class Synsets:
         self.given = {}
         self.text = {}
         self.index = {}
+        # The line read last: a sense's gloss is read, then its spellings.
+        self.last = (None, None)
 
     def add_file(self, pos, text):
         self.text[pos] = text
+        self.last = (None, None)
 
     def __setitem__(self, key, synset):
         self.given[key] = synset
@@ -101,6 +105,13 @@ class Synsets:
         return self._line(key).partition("|")[2].strip()
 
     def _line(self, key):
+        if self.last[0] == key:
+            return self.last[1]
+        line = self._find_line(key)
+        self.last = (key, line)
+        return line
+
+    def _find_line(self, key):
         pos, offset = key
         text = self.text.get(pos)
         if text is None:
@@ -109,7 +120,7 @@ class Synsets:
         start = int(offset) if index is None else index.get(offset, -1)
         if index is None and not text.startswith(offset + " ", start):
             self.index[pos] = self._lines(text)
-            return self._line(key)
+            return self._find_line(key)
         if start < 0:
             raise KeyError(key)
         end = text.find("\n", start)
