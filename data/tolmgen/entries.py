@@ -1,7 +1,6 @@
 """The candidate entries of the dictionary: head words from WordNet and SCOWL with their level
 of commonness, gloss and forms, before the selection within the file's limits."""
 
-import re
 from types import MappingProxyType
 
 from . import forms as fm
@@ -201,11 +200,8 @@ class Lexicon:
         return None
 
 
-PHRASE_PARTS = re.compile(r"[ -]")
-
-
 def _phrase_level(lexicon, lemma):
-    parts = PHRASE_PARTS.split(lemma)
+    parts = lemma.replace("-", " ").split(" ")
     if not all(p in lexicon.level for p in parts):
         return None
     if lexicon.wordnet.lemma_count(lemma) < PHRASE_COMMON_COUNT:

@@ -3,6 +3,7 @@ exception files, and the hand-written list of closed-class words."""
 
 import os
 import re
+from itertools import repeat
 
 from . import forms as fm
 from .text import fold_ascii
@@ -40,16 +41,21 @@ class WordNet:
 
     senses[lemma] lists (pos, sense number, synset offset) in WordNet's order; synsets[(pos,
     offset)] is (spellings, gloss); counts[(lemma, pos, sense number)] the tagged frequency;
-    exceptions lists (form, base, pos) of the irregular forms."""
+    exceptions lists (form, base, pos) of the irregular forms. counted holds the lemmas counts
+    has a frequency of, once read; most lemmas have none."""
 
     def __init__(self):
         self.senses = {}
         self.synsets = Synsets()
         self.counts = {}
+        self.counted = None
         self.exceptions = []
 
     def lemma_count(self, lemma):
-        return sum(self.counts.get((lemma, pos, n), 0) for pos, n, _ in self.senses[lemma])
+        senses = self.senses[lemma]
+        if self.counted is not None and lemma not in self.counted:
+            return 0
+        return sum(self.counts.get((lemma, pos, n), 0) for pos, n, _ in senses)
 
     def parts_of_speech(self, lemma):
         return {pos for pos, _, _ in self.senses.get(lemma, [])}
@@ -143,6 +149,7 @@ def read_wordnet(directory):
     wn = WordNet()
     # One string for every offset, whichever lemmas share its synset.
     shared = {}
+    senses = wn.senses
     for file_name, pos in POS_OF_FILE.items():
         with open(os.path.join(directory, "index." + file_name), encoding="latin-1") as f:
             for line in f:
@@ -153,9 +160,10 @@ def read_wordnet(directory):
                 pointer_count = int(fields[3])
                 sense_count = int(fields[2])
                 offsets = fields[6 + pointer_count:6 + pointer_count + sense_count]
-                senses = wn.senses.setdefault(lemma, [])
-                for n, offset in enumerate(offsets, start=1):
-                    senses.append((pos, n, shared.setdefault(offset, offset)))
+                found = tuple(zip(repeat(pos), range(1, len(offsets) + 1),
+                                  map(shared.setdefault, offsets, offsets)))
+                known = senses.get(lemma)
+                senses[lemma] = found if known is None else known + found
         with open(os.path.join(directory, "data." + file_name), encoding="latin-1",
                   newline="") as f:
             wn.synsets.add_file(pos, f.read())
@@ -171,7 +179,7 @@ def read_wordnet(directory):
             lemma, _, rest = key.partition("%")
             pos = POS_OF_SENSE_TYPE[rest[0]]
             wn.counts[(_lemma(lemma), pos, int(number))] = int(count)
-    wn.senses = {lemma: tuple(senses) for lemma, senses in wn.senses.items()}
+    wn.counted = {lemma for lemma, _, _ in wn.counts}
     return wn
 
 
