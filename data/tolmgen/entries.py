@@ -213,6 +213,8 @@ def candidates(lexicon, gloss_limit):
     """Every entry the word data gives, keyed by lower-case head word."""
     wn = lexicon.wordnet
     entries = {}
+    # full gloss -> its cut: synonyms share their sense's gloss.
+    cuts = {}
     for lemma in wn.senses:
         if " " in lemma or "-" in lemma:
             level = _phrase_level(lexicon, lemma)
@@ -226,7 +228,9 @@ def candidates(lexicon, gloss_limit):
         (spellings, _), full = chosen
         shown = next((s for s in spellings if s.lower() == lemma), lemma)
         head = lexicon.spelling(lemma, shown) if lemma in lexicon.level else shown
-        gloss = gl.cut(full, gloss_limit, lexicon.is_adjective)
+        gloss = cuts.get(full)
+        if gloss is None:
+            gloss = cuts[full] = gl.cut(full, gloss_limit, lexicon.is_adjective)
         if not gloss:
             continue
         entries[lemma] = Entry(head, gloss, level, wn.lemma_count(lemma))

@@ -74,7 +74,15 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
     # (room, slots) of every entry: its stored gloss's bytes and those its slots spare.
     rooms = [(r["gloss_bytes"] + r["spare"], r["slots"])
              for r in tolmdb.plan_each(tolmdb_path, _planned(ranked))]
-    longer = [en.longer_glosses(e, adjective) for e in ranked]
+    # Synonyms share their glosses: the longer glosses of each pair are found once.
+    found = {}
+    longer = []
+    for e in ranked:
+        glosses = found.get((e.full_gloss, e.gloss))
+        if glosses is None:
+            glosses = found[(e.full_gloss, e.gloss)] = en.longer_glosses(e, adjective)
+        longer.append(glosses)
+    del found
     # The stored size of a gloss of one line does not depend on its entry: each is asked once,
     # under a head word that can be stored, without forms. How a gloss of two lines is stored
     # depends on the entry, so such a gloss is asked under its own entry, for its slots.
