@@ -344,7 +344,7 @@ def add_forms(lexicon, entries):
         parts = wn.parts_of_speech(lower)
         heads[lower] = parts
     verb_forms = lexicon.closed.verb_forms
-    found = fm.find_forms(heads, lambda w: w in lexicon.level, wn.exceptions,
+    found = fm.find_forms(heads, lexicon.level.__contains__, wn.exceptions,
                           wn.parts_of_speech, lambda form, base: verb_forms.get((form, base)))
     for lower, entry in entries.items():
         hand = lexicon.additions.get(lower)
