@@ -171,19 +171,26 @@ def cuts(text, limits, adjective=lambda word: False):
             short[room] = best
         # Of the places within a limit, each rank's longest reads as well as any other of its
         # rank and is at least as long: the best of those is the best of all.
+        # Only a place that reads at all is taken at the limit itself: each such place is
+        # scored as _best_cut does, rank and length in one number (lengths are below 128).
         longest = {}
         at = 0
+        count = len(every)
         for limit in asked:
-            while at < len(every) and every[at][0] <= limit:
+            while at < count and every[at][0] <= limit:
                 longest[every[at][1]] = every[at]
                 at += 1
             shortest = limit * 3 // 5
-            best = None
+            top = 0
             for length, rank, bare in longest.values():
-                score = (rank > 0, rank + (bare >= shortest), length)
-                if best is None or score > best[0]:
-                    best = (score, length)
-            made[limit] = _widened(text, limit, places, best, short)
+                if rank > 0:
+                    score = (rank + (bare >= shortest)) * 128 + length
+                    if score > top:
+                        top = score
+            if top:
+                made[limit] = places.tidy(top % 128)
+            else:
+                made[limit] = _widened(text, limit, places, None, short)
     return [made[limit] if limit in made else cut(text, limit, adjective) for limit in limits]
 
 
