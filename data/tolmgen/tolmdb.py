@@ -44,6 +44,28 @@ def _lines(tolmdb, arguments, text, what, expected=None):
         raise RuntimeError("tolmdb %s answered %d of %d" % (what, count, expected))
 
 
+def _blocks(tolmdb, arguments, text, what):
+    """Runs tolmdb on text and yields its output in blocks of whole lines, as _lines does."""
+    with tempfile.TemporaryFile("w+") as given, tempfile.TemporaryFile("w+") as errors:
+        given.write(text)
+        given.seek(0)
+        with subprocess.Popen([tolmdb] + arguments, stdin=given, stdout=subprocess.PIPE,
+                              stderr=errors, text=True) as process:
+            rest = ""
+            for block in iter(lambda: process.stdout.read(1 << 20), ""):
+                end = block.rfind("\n") + 1
+                if end:
+                    yield rest + block[:end]
+                    rest = block[end:]
+                else:
+                    rest += block
+            if rest:
+                yield rest
+        if process.returncode not in (0, 1):
+            errors.seek(0)
+            raise RuntimeError("tolmdb %s failed: %s" % (what, errors.read().strip()))
+
+
 def sound_keys(tolmdb, words):
     """word -> sound key for every word the entry line takes."""
     # The readable answer costs tolmdb and this reader a fraction of the JSON one: a word's
@@ -73,6 +95,28 @@ def plan_each(tolmdb, entries):
     text = "".join("%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
                    for head, gloss, forms in entries)
     return _records(tolmdb, ["plan", "--json", "-"], text, "plan", len(entries))
+
+
+# The size figures of a plan record. A quote inside a JSON string is escaped, so the text
+# matched is the record's own reason and the numbers after it, never a head word's letters.
+_SIZES = re.compile(r'"reason":"((?:[^"\\]|\\.)*)","slots":(\d+),"gloss_bytes":(\d+),'
+                    r'"spare":(\d+),')
+
+
+def plan_sizes(tolmdb, entries):
+    """(whether it can be stored, "slots", "gloss_bytes", "spare") of each (head, gloss, forms)
+    as plan gives them, one at a time, read from its output without decoding the rest of each
+    record."""
+    text = "".join("%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
+                   for head, gloss, forms in entries)
+    count = 0
+    for block in _blocks(tolmdb, ["plan", "--json", "-"], text, "plan"):
+        sizes = [(not reason, int(slots), int(gloss_bytes), int(spare))
+                 for reason, slots, gloss_bytes, spare in _SIZES.findall(block)]
+        count += len(sizes)
+        yield from sizes
+    if count != len(entries):
+        raise RuntimeError("tolmdb plan answered %d of %d" % (count, len(entries)))
 
 
 def build(tolmdb, source, output):
