@@ -117,8 +117,7 @@ def write_source(path, chosen, header):
     with open(path, "w", encoding="ascii") as f:
         for line in header:
             f.write("# " + line + "\n")
-        for e in chosen:
-            f.write("%s\t%s\t%s\n" % (e.head, e.gloss, "|".join(e.forms)))
+        f.write("".join(["%s\t%s\t%s\n" % (e.head, e.gloss, "|".join(e.forms)) for e in chosen]))
     return len(header)
 
 
