@@ -3,6 +3,7 @@
 SCOWL) and the hand-written lists beside this script, and writes it for tolmdb build."""
 
 import argparse
+import gc
 import os
 import subprocess
 import sys
@@ -28,6 +29,9 @@ def check_versions(path):
 
 
 def main():
+    # The generator holds hundreds of thousands of small objects and makes next to no reference
+    # cycles: the collector's passes over them cost seconds and would free nothing.
+    gc.disable()
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--tolmdb", required=True, help="the tolmdb program")
     parser.add_argument("--output", required=True, help="the dictionary source to write")

@@ -1,7 +1,6 @@
 """The candidate entries of the dictionary: head words from WordNet and SCOWL with their level
 of commonness, gloss and forms, before the selection within the file's limits."""
 
-import re
 from types import MappingProxyType
 
 from . import forms as fm
@@ -117,10 +116,9 @@ class Lexicon:
         the lower-case one, else the first."""
         listed = self.spellings.get(lower)
         if listed is None:
-            listed = [(self.level[lower], lower)] if lower in self.level else []
+            # Listed once, in lower case, or not at all.
+            return lower if lower in self.level else preferred or lower
         listed = sorted(listed)
-        if not listed:
-            return preferred or lower
         common = [w for level, w in listed if level == listed[0][0]]
         if preferred in common:
             return preferred
@@ -202,11 +200,8 @@ class Lexicon:
         return None
 
 
-PHRASE_PARTS = re.compile(r"[ -]")
-
-
 def _phrase_level(lexicon, lemma):
-    parts = PHRASE_PARTS.split(lemma)
+    parts = lemma.replace("-", " ").split(" ")
     if not all(p in lexicon.level for p in parts):
         return None
     if lexicon.wordnet.lemma_count(lemma) < PHRASE_COMMON_COUNT:
@@ -218,6 +213,8 @@ def candidates(lexicon, gloss_limit):
     """Every entry the word data gives, keyed by lower-case head word."""
     wn = lexicon.wordnet
     entries = {}
+    # full gloss -> its cut: synonyms share their sense's gloss.
+    cuts = {}
     for lemma in wn.senses:
         if " " in lemma or "-" in lemma:
             level = _phrase_level(lexicon, lemma)
@@ -231,7 +228,9 @@ def candidates(lexicon, gloss_limit):
         (spellings, _), full = chosen
         shown = next((s for s in spellings if s.lower() == lemma), lemma)
         head = lexicon.spelling(lemma, shown) if lemma in lexicon.level else shown
-        gloss = gl.cut(full, gloss_limit, lexicon.is_adjective)
+        gloss = cuts.get(full)
+        if gloss is None:
+            gloss = cuts[full] = gl.cut(full, gloss_limit, lexicon.is_adjective)
         if not gloss:
             continue
         entries[lemma] = Entry(head, gloss, level, wn.lemma_count(lemma))
@@ -276,8 +275,7 @@ def longer_glosses(entry, adjective=lambda word: False):
         end = full.find(" ", end + 1)
     if gl.fits_window(full):
         ends.append(len(full))
-    longer = [full if end == len(full) else gl.cut(full, end, adjective)
-              for end in sorted(ends, reverse=True)]
+    longer = gl.cuts(full, sorted(ends, reverse=True), adjective)
     return [g for g in dict.fromkeys(longer)
             if len(g) > len(entry.gloss) and gl.fits_window(g)]
 
@@ -346,7 +344,7 @@ def add_forms(lexicon, entries):
         parts = wn.parts_of_speech(lower)
         heads[lower] = parts
     verb_forms = lexicon.closed.verb_forms
-    found = fm.find_forms(heads, lambda w: w in lexicon.level, wn.exceptions,
+    found = fm.find_forms(heads, lexicon.level.__contains__, wn.exceptions,
                           wn.parts_of_speech, lambda form, base: verb_forms.get((form, base)))
     for lower, entry in entries.items():
         hand = lexicon.additions.get(lower)

@@ -189,11 +189,10 @@ def _true_claims(form, claimants, irregular_slots, lemma_parts, doubling):
     """The claims on a regular form that the guards let stand."""
     kept = []
     for head, slot, rule in claimants:
-        others = [c for c in claimants if c[0] != head]
         # A verb whose past is irregular does not make a regular past that is a word of its
         # own (see/seed, be/bed) or that another verb makes (sing/singed from singe).
         if slot == PAST and PAST in irregular_slots.get(head, ()):
-            if lemma_parts(form) or others:
+            if lemma_parts(form) or any(c[0] != head for c in claimants):
                 continue
         # A base that doubles its last letter does not also make the undoubled spelling
         # (hop/hoping, which is hope's).
@@ -219,6 +218,9 @@ def _keep_comparatives_in_pairs(forms, lemma_parts):
     """-er and -est stand only together, and not where the -er word is a lemma that is no
     adjective or adverb (numb/number, live/liver)."""
     for head, head_forms in forms.items():
+        # Most heads have neither.
+        if not any(f.slot in (COMPARATIVE, SUPERLATIVE) and f.regular for f in head_forms):
+            continue
         regular = {f.slot for f in head_forms if f.regular}
         false = [f for f in head_forms if f.regular and f.slot == COMPARATIVE
                  and lemma_parts(f.text) and not lemma_parts(f.text) & {"a", "r"}]

@@ -149,13 +149,79 @@ def cut(text, limit, adjective=lambda word: False):
     return places.tidy(best[1])
 
 
-class _CutPlaces:
-    """(length, cut, rank, length without a closing comma) of every place a cut of a text may
-    end that reads at all and that the window shows, shortest first, found only as far as a
-    width asks: rank 3 at the end of a clause, 2 before a word that only narrows the sense, 1
-    elsewhere, one less inside a relative clause, 0 after an adjective."""
 
-    __slots__ = ("text", "adjective", "words", "lowered", "places", "i", "candidate",
+def cuts(text, limits, adjective=lambda word: False):
+    """cut(text, limit, adjective) for each of the limits, in their order. The places of the
+    text are gone through once for all the limits below two lines rather than once a limit."""
+    asked = sorted({limit for limit in limits if len(text) > limit and limit < TWO_LINES})
+    made = {}
+    if asked:
+        places = _cut_places(text, adjective)
+        every = places.upto(TWO_LINES)
+        # The best cut of each wider room is the same for every limit below it.
+        short = {}
+        for room in (LINE_MAX, TWO_LINES):
+            best = None
+            for length, rank, _ in every:
+                if length > room:
+                    break
+                score = (rank > 0, min(rank, 2))
+                if best is None or score > best[0]:
+                    best = (score, length)
+            short[room] = best
+        # Of the places within a limit, each rank's longest reads as well as any other of its
+        # rank and is at least as long: the best of those is the best of all.
+        # Only a place that reads at all is taken at the limit itself: each such place is
+        # scored as _best_cut does, rank and length in one number (lengths are below 128).
+        longest = {}
+        at = 0
+        count = len(every)
+        for limit in asked:
+            while at < count and every[at][0] <= limit:
+                longest[every[at][1]] = every[at]
+                at += 1
+            shortest = limit * 3 // 5
+            top = 0
+            for length, rank, bare in longest.values():
+                if rank > 0:
+                    score = (rank + (bare >= shortest)) * 128 + length
+                    if score > top:
+                        top = score
+            if top:
+                made[limit] = places.tidy(top % 128)
+            else:
+                made[limit] = _widened(text, limit, places, None, short)
+    return [made[limit] if limit in made else cut(text, limit, adjective) for limit in limits]
+
+
+def _widened(text, limit, places, best, short):
+    """What cut gives for a limit below two lines whose own best place is best, given the best
+    places of the wider rooms (short)."""
+    if best and best[0][0]:
+        return places.tidy(best[1])
+    if limit < LINE_MAX:
+        if len(text) <= LINE_MAX:
+            return text
+        best = short[LINE_MAX]
+        if best and best[0][0]:
+            return places.tidy(best[1])
+    best = short[TWO_LINES]
+    if best and best[0][0]:
+        return places.tidy(best[1])
+    if fits_window(text):
+        return text
+    if best is None:
+        return _tidy_end(cut_at_word(text, limit))
+    return places.tidy(best[1])
+
+class _CutPlaces:
+    """(length, rank, length without a closing comma) of every place a cut of a text may end
+    that reads at all and that the window shows, shortest first, found only as far as a width
+    asks: rank 3 at the end of a clause, 2 before a word that only narrows the sense, 1
+    elsewhere, one less inside a relative clause, 0 after an adjective. The cut is the text up
+    to its length: the words are split at single blanks."""
+
+    __slots__ = ("text", "adjective", "words", "lowered", "places", "i", "length",
                  "relative", "tidied")
 
     def __init__(self, text, adjective):
@@ -165,9 +231,9 @@ class _CutPlaces:
         self.lowered = text.lower().split(" ")
         self.places = []
         self.i = 2
-        self.candidate = self.words[0]
+        self.length = len(self.words[0])
         self.relative = False
-        # cut -> the cut with its end tidied: cuts at several widths often end alike.
+        # length -> the cut with its end tidied: cuts at several widths often end alike.
         self.tidied = {}
 
     def upto(self, room):
@@ -177,13 +243,13 @@ class _CutPlaces:
         count = len(words)
         places = self.places
         ending, following, adjectives = _word_facts(self.adjective)
+        text = self.text
         i = self.i
-        candidate = self.candidate
+        length = self.length
         relative = self.relative
-        while i < count and len(candidate) <= room:
+        while i < count and length <= room:
             last = words[i - 1]
-            candidate += " " + last
-            length = len(candidate)
+            length += 1 + len(last)
             if length > TWO_LINES:
                 i = count
                 break
@@ -192,14 +258,14 @@ class _CutPlaces:
             facts = ending.get(last)
             if facts is None:
                 facts = ending[last] = _ending_facts(last)
-            opens_relative, bad, qualifies, clause_end = facts
+            opens_relative, bad, qualifies, clause_end, closing = facts
             relative = relative or opens_relative
             follows = following.get(follower)
             if follows is None:
                 follows = following[follower] = _following_facts(follower)
             following_rank, narrows = follows
             if (bad or (qualifies and not narrows)
-                    or (length > LINE_MAX and not fits_window(candidate))):
+                    or (length > LINE_MAX and not fits_window(text[:length]))):
                 continue
             adjective = adjectives.get(last)
             if adjective is None:
@@ -210,31 +276,33 @@ class _CutPlaces:
                 rank = 3 if clause_end else following_rank
                 if relative:
                     rank -= 1
-            places.append((length, candidate, rank, len(candidate.rstrip(",:;"))))
+            places.append((length, rank, length - closing))
         self.i = i
-        self.candidate = candidate
+        self.length = length
         self.relative = relative
         return places
 
-    def tidy(self, candidate):
-        """_tidy_end of one of the places' cuts."""
-        tidied = self.tidied.get(candidate)
+    def tidy(self, length):
+        """_tidy_end of the cut of one of the places, by its length."""
+        tidied = self.tidied.get(length)
         if tidied is None:
-            tidied = self.tidied[candidate] = _tidy_end(candidate)
+            tidied = self.tidied[length] = _tidy_end(self.text[:length])
         return tidied
 
 
 def _ending_facts(word):
     """What a cut ending after word depends on in the word itself: (whether it opens a relative
     clause, whether it always ends badly, whether it qualifies a following word that does not
-    narrow the sense, whether it ends a clause). A cut ends badly after a function word, a
+    narrow the sense, whether it ends a clause, how many closing commas, colons and semicolons
+    it ends with). A cut ends badly after a function word, a
     possessive, a participle that wants its complement, or an adverb that qualifies the next
     word ("easily" in "easily deceived")."""
     lower = word.lower()
     last = lower.rstrip(",:;")
     bad = last in DANGLING or last.endswith("'s") or _participle(last)
     qualifies = last.endswith("ly") and len(last) >= 4 and word[-1] not in ",:;"
-    return lower in RELATIVE, bad, qualifies, word[-1] in ",:"
+    closing = len(word) - len(word.rstrip(",:;"))
+    return lower in RELATIVE, bad, qualifies, word[-1] in ",:", closing
 
 
 def _following_facts(follower):
@@ -274,10 +342,10 @@ def _cut_places(text, adjective):
 
 
 def _best_cut(places, room, shortest, short=False):
-    """(score, cut) of the best of the places (a _CutPlaces) that fits room, or None: the one
-    that reads best, then the longest, or the shortest when short is true."""
+    """(score, length of the cut) of the best of the places (a _CutPlaces) that fits room, or
+    None: the one that reads best, then the longest, or the shortest when short is true."""
     best = None
-    for length, candidate, rank, bare in places.upto(room):
+    for length, rank, bare in places.upto(room):
         if length > room:
             break
         long_enough = bare >= shortest
@@ -286,7 +354,7 @@ def _best_cut(places, room, shortest, short=False):
         else:
             score = (rank > 0, rank + long_enough, length)
         if best is None or score > best[0]:
-            best = (score, candidate)
+            best = (score, length)
     return best
 
 
@@ -302,9 +370,12 @@ def cut_at_word(text, limit):
 def fits_window(gloss, line=LINE_MAX):
     """True when the window can show the gloss: one line, or two split at a blank where the
     break position is not 10..19 (those cannot be written in the file)."""
-    if len(gloss) <= line:
+    length = len(gloss)
+    if length <= line:
         return True
-    if len(gloss) > TWO_LINES:
+    if length > TWO_LINES:
         return False
-    return any(gloss[p] == " " and len(gloss) - p - 1 <= line
-               for p in range(line, 0, -1) if not 10 <= p <= 19)
+    # A blank at 1..line that leaves at most line characters after it, outside 10..19.
+    first = max(length - line - 1, 1)
+    return (gloss.rfind(" ", max(first, 20), line + 1) >= 0
+            or gloss.rfind(" ", first, min(10, line + 1)) >= 0)

@@ -72,9 +72,17 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
     """Gives every entry its slots, with the suffix table they all make, after spending the
     spare bytes of its slots on a longer gloss."""
     # (room, slots) of every entry: its stored gloss's bytes and those its slots spare.
-    rooms = [(r["gloss_bytes"] + r["spare"], r["slots"])
-             for r in tolmdb.plan_each(tolmdb_path, _planned(ranked))]
-    longer = [en.longer_glosses(e, adjective) for e in ranked]
+    rooms = [(gloss_bytes + spare, slots)
+             for _, slots, gloss_bytes, spare in tolmdb.plan_sizes(tolmdb_path, _planned(ranked))]
+    # Synonyms share their glosses: the longer glosses of each pair are found once.
+    found = {}
+    longer = []
+    for e in ranked:
+        glosses = found.get((e.full_gloss, e.gloss))
+        if glosses is None:
+            glosses = found[(e.full_gloss, e.gloss)] = en.longer_glosses(e, adjective)
+        longer.append(glosses)
+    del found
     # The stored size of a gloss of one line does not depend on its entry: each is asked once,
     # under a head word that can be stored, without forms. How a gloss of two lines is stored
     # depends on the entry, so such a gloss is asked under its own entry, for its slots.
@@ -86,9 +94,10 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
             else:
                 probes.setdefault((g, None), (e.head, g, []))
     stored = {}
-    for r, probe in zip(tolmdb.plan_each(tolmdb_path, list(probes.values())), probes):
-        if not r["reason"]:
-            stored[probe] = r["slots"] if probe[1] else r["gloss_bytes"]
+    for (storable, slots, gloss_bytes, _), probe in zip(
+            tolmdb.plan_sizes(tolmdb_path, list(probes.values())), probes):
+        if storable:
+            stored[probe] = slots if probe[1] else gloss_bytes
     del probes
     for e, (room, slots), glosses in zip(ranked, rooms, longer):
 
@@ -100,16 +109,15 @@ def size(tolmdb_path, ranked, adjective=lambda word: False):
         en.stretch_gloss(e, glosses, fits)
     # A gloss that is stored no longer keeps the entry in its slots, and one stored shorter (a
     # phrase it completes) may free one: the slots are asked again of the glosses chosen.
-    for r, e in zip(tolmdb.plan_each(tolmdb_path, _planned(ranked)), ranked):
-        e.slots = r["slots"]
+    for (_, slots, _, _), e in zip(tolmdb.plan_sizes(tolmdb_path, _planned(ranked)), ranked):
+        e.slots = slots
 
 
 def write_source(path, chosen, header):
     with open(path, "w", encoding="ascii") as f:
         for line in header:
             f.write("# " + line + "\n")
-        for e in chosen:
-            f.write("%s\t%s\t%s\n" % (e.head, e.gloss, "|".join(e.forms)))
+        f.write("".join(["%s\t%s\t%s\n" % (e.head, e.gloss, "|".join(e.forms)) for e in chosen]))
     return len(header)
 
 

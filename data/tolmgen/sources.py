@@ -3,6 +3,7 @@ exception files, and the hand-written list of closed-class words."""
 
 import os
 import re
+from itertools import repeat
 
 from . import forms as fm
 from .text import fold_ascii
@@ -40,16 +41,21 @@ class WordNet:
 
     senses[lemma] lists (pos, sense number, synset offset) in WordNet's order; synsets[(pos,
     offset)] is (spellings, gloss); counts[(lemma, pos, sense number)] the tagged frequency;
-    exceptions lists (form, base, pos) of the irregular forms."""
+    exceptions lists (form, base, pos) of the irregular forms. counted holds the lemmas counts
+    has a frequency of, once read; most lemmas have none."""
 
     def __init__(self):
         self.senses = {}
         self.synsets = Synsets()
         self.counts = {}
+        self.counted = None
         self.exceptions = []
 
     def lemma_count(self, lemma):
-        return sum(self.counts.get((lemma, pos, n), 0) for pos, n, _ in self.senses[lemma])
+        senses = self.senses[lemma]
+        if self.counted is not None and lemma not in self.counted:
+            return 0
+        return sum(self.counts.get((lemma, pos, n), 0) for pos, n, _ in senses)
 
     def parts_of_speech(self, lemma):
         return {pos for pos, _, _ in self.senses.get(lemma, [])}
@@ -62,11 +68,12 @@ def _lemma(text):
 def _synset(line):
     """(spellings, gloss) of a line of a WordNet data file."""
     head, _, gloss = line.partition("|")
-    fields = head.split()
+    # Only the fields up to the words are split: the pointers after them are not read.
+    fields = head.split(None, 4)
     word_count = int(fields[3], 16)
-    spellings = [ADJECTIVE_MARKER.sub("", fields[4 + 2 * i].replace("_", " "))
-                 for i in range(word_count)]
-    return spellings, gloss.strip()
+    words = fields[4].split(None, 2 * word_count)
+    spellings = [words[2 * i].replace("_", " ") for i in range(word_count)]
+    return [ADJECTIVE_MARKER.sub("", w) if w[-1:] == ")" else w for w in spellings], gloss.strip()
 
 
 class Synsets:
@@ -79,9 +86,12 @@ class Synsets:
         self.given = {}
         self.text = {}
         self.index = {}
+        # The line read last: a sense's gloss is read, then its spellings.
+        self.last = (None, None)
 
     def add_file(self, pos, text):
         self.text[pos] = text
+        self.last = (None, None)
 
     def __setitem__(self, key, synset):
         self.given[key] = synset
@@ -101,6 +111,13 @@ class Synsets:
         return self._line(key).partition("|")[2].strip()
 
     def _line(self, key):
+        if self.last[0] == key:
+            return self.last[1]
+        line = self._find_line(key)
+        self.last = (key, line)
+        return line
+
+    def _find_line(self, key):
         pos, offset = key
         text = self.text.get(pos)
         if text is None:
@@ -109,7 +126,7 @@ class Synsets:
         start = int(offset) if index is None else index.get(offset, -1)
         if index is None and not text.startswith(offset + " ", start):
             self.index[pos] = self._lines(text)
-            return self._line(key)
+            return self._find_line(key)
         if start < 0:
             raise KeyError(key)
         end = text.find("\n", start)
@@ -132,6 +149,7 @@ def read_wordnet(directory):
     wn = WordNet()
     # One string for every offset, whichever lemmas share its synset.
     shared = {}
+    senses = wn.senses
     for file_name, pos in POS_OF_FILE.items():
         with open(os.path.join(directory, "index." + file_name), encoding="latin-1") as f:
             for line in f:
@@ -142,9 +160,10 @@ def read_wordnet(directory):
                 pointer_count = int(fields[3])
                 sense_count = int(fields[2])
                 offsets = fields[6 + pointer_count:6 + pointer_count + sense_count]
-                senses = wn.senses.setdefault(lemma, [])
-                for n, offset in enumerate(offsets, start=1):
-                    senses.append((pos, n, shared.setdefault(offset, offset)))
+                found = tuple(zip(repeat(pos), range(1, len(offsets) + 1),
+                                  map(shared.setdefault, offsets, offsets)))
+                known = senses.get(lemma)
+                senses[lemma] = found if known is None else known + found
         with open(os.path.join(directory, "data." + file_name), encoding="latin-1",
                   newline="") as f:
             wn.synsets.add_file(pos, f.read())
@@ -160,7 +179,7 @@ def read_wordnet(directory):
             lemma, _, rest = key.partition("%")
             pos = POS_OF_SENSE_TYPE[rest[0]]
             wn.counts[(_lemma(lemma), pos, int(number))] = int(count)
-    wn.senses = {lemma: tuple(senses) for lemma, senses in wn.senses.items()}
+    wn.counted = {lemma for lemma, _, _ in wn.counts}
     return wn
 
 

@@ -44,13 +44,39 @@ def _lines(tolmdb, arguments, text, what, expected=None):
         raise RuntimeError("tolmdb %s answered %d of %d" % (what, count, expected))
 
 
+def _blocks(tolmdb, arguments, text, what):
+    """Runs tolmdb on text and yields its output in blocks of whole lines, as _lines does."""
+    with tempfile.TemporaryFile("w+") as given, tempfile.TemporaryFile("w+") as errors:
+        given.write(text)
+        given.seek(0)
+        with subprocess.Popen([tolmdb] + arguments, stdin=given, stdout=subprocess.PIPE,
+                              stderr=errors, text=True) as process:
+            rest = ""
+            for block in iter(lambda: process.stdout.read(1 << 20), ""):
+                end = block.rfind("\n") + 1
+                if end:
+                    yield rest + block[:end]
+                    rest = block[end:]
+                else:
+                    rest += block
+            if rest:
+                yield rest
+        if process.returncode not in (0, 1):
+            errors.seek(0)
+            raise RuntimeError("tolmdb %s failed: %s" % (what, errors.read().strip()))
+
+
 def sound_keys(tolmdb, words):
     """word -> sound key for every word the entry line takes."""
-    result = _run(tolmdb, ["codes", "--json"], "".join(w + "\n" for w in words))
+    # The readable answer costs tolmdb and this reader a fraction of the JSON one: a word's
+    # first line is "word: coded ..., key N", its respelling on an indented line after it.
+    # Printable ASCII words, as every head word is, are shown as they are.
+    result = _run(tolmdb, ["codes"], "".join([w + "\n" for w in words]))
     keys = {}
     for line in result.stdout.splitlines():
-        record = _scan(line, 0)[0]
-        keys[record["word"]] = record["key"]
+        if line[:1] != " ":
+            word = line.partition(": coded ")[0]
+            keys[word] = int(line[line.rindex(", key ") + 6:])
     return keys
 
 
@@ -66,9 +92,31 @@ def plan(tolmdb, entries):
 
 def plan_each(tolmdb, entries):
     """The records plan gives, one at a time as tolmdb writes them."""
-    text = "".join("%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
-                   for head, gloss, forms in entries)
+    text = "".join(["%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
+                    for head, gloss, forms in entries])
     return _records(tolmdb, ["plan", "--json", "-"], text, "plan", len(entries))
+
+
+# The size figures of a plan record. A quote inside a JSON string is escaped, so the text
+# matched is the record's own reason and the numbers after it, never a head word's letters.
+_SIZES = re.compile(r'"reason":"((?:[^"\\]|\\.)*)","slots":(\d+),"gloss_bytes":(\d+),'
+                    r'"spare":(\d+),')
+
+
+def plan_sizes(tolmdb, entries):
+    """(whether it can be stored, "slots", "gloss_bytes", "spare") of each (head, gloss, forms)
+    as plan gives them, one at a time, read from its output without decoding the rest of each
+    record."""
+    text = "".join(["%s\t%s\t%s\n" % (head, gloss, "|".join(forms))
+                    for head, gloss, forms in entries])
+    count = 0
+    for block in _blocks(tolmdb, ["plan", "--json", "-"], text, "plan"):
+        sizes = [(not reason, int(slots), int(gloss_bytes), int(spare))
+                 for reason, slots, gloss_bytes, spare in _SIZES.findall(block)]
+        count += len(sizes)
+        yield from sizes
+    if count != len(entries):
+        raise RuntimeError("tolmdb plan answered %d of %d" % (count, len(entries)))
 
 
 def build(tolmdb, source, output):
@@ -90,7 +138,7 @@ def look_up(tolmdb, directory, words):
 def look_up_each(tolmdb, directory, words):
     """The results look_up gives, one at a time as tolmdb writes them."""
     return _records(tolmdb, ["lookup", "-d", directory, "--json"],
-                    "".join(w + "\n" for w in words), "lookup")
+                    "".join([w + "\n" for w in words]), "lookup")
 
 
 def look_up_found(tolmdb, directory, words, wanted):
@@ -98,7 +146,7 @@ def look_up_found(tolmdb, directory, words, wanted):
     wanted(word) and chose the word, showing it among the forms (both compared lower-case).
     A result that plainly says so is judged on its text; any other is decoded."""
     for line, word in zip(_lines(tolmdb, ["lookup", "-d", directory, "--json"],
-                                 "".join(w + "\n" for w in words), "lookup"), words):
+                                 "".join([w + "\n" for w in words]), "lookup"), words):
         match = wanted(word)
         # A quote inside a JSON string is escaped, so ',"match":"' and the like only begin
         # the fields themselves, and a quoted word between "[" and "]" is one of the forms.
@@ -116,7 +164,7 @@ def look_up_found(tolmdb, directory, words, wanted):
 def suggest(tolmdb, directory, words, count=10):
     """The ranked suggestions of the words: for each, a list of {"form", "head", "score"}."""
     result = _run(tolmdb, ["suggest", "-d", directory, "-n", str(count), "--json"],
-                  "".join(w + "\n" for w in words))
+                  "".join([w + "\n" for w in words]))
     if result.returncode not in (0, 1):
         raise RuntimeError("tolmdb suggest failed: " + result.stderr.strip())
     return [json.loads(line)["suggestions"] for line in result.stdout.splitlines()]

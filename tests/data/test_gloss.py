@@ -111,6 +111,26 @@ class Cutting(unittest.TestCase):
                     self.assertEqual(gl.cut(text, limit, judge), alone[(text, limit, judge)])
         self.assertNotEqual(alone[(texts[0], 40, judges[0])], alone[(texts[0], 40, judges[1])])
 
+    def test_cuts_at_many_limits_are_each_limits_own_cut(self):
+        # The places are gone through once for all the limits: each answer must still be the
+        # one cut gives alone, whichever of its widths (the limit, one line, two) decides it.
+        texts = ["Chadic language spoken in northern Nigeria and in small parts of Chad, by "
+                 "farmers",
+                 "act of contracting or assuming or acquiring possession of land that was "
+                 "offered for sale in the markets of the town",
+                 "naive and easily deceived or tricked",
+                 "feat of mustering strength for a renewed effort",
+                 "a rare small northern, mostly white bird that nests in the cold tundra where "
+                 "it feeds on insects, seeds and berries",
+                 "supercalifragilisticexpialidocious and more",
+                 "the the the the the the the the the the the the the the the the the the the"]
+        limits = [110, 3, 26, 101, 50, 49, 12, 51, 30, 100, 26, 80, 8]
+        for judge in (lambda word: False, {"northern", "small", "rare"}.__contains__):
+            for text in texts:
+                alone = [gl.cut(text, limit, judge) for limit in limits]
+                with self.subTest(text=text):
+                    self.assertEqual(gl.cuts(text, limits, judge), alone)
+
     def test_window_fit(self):
         self.assertTrue(gl.fits_window("x" * 50))
         self.assertFalse(gl.fits_window("x" * 51))

@@ -85,6 +85,22 @@ class Size(unittest.TestCase):
             figures = tolmdb.stats(TOLMDB, dat)
         self.assertEqual(sum(e.slots for e in ranked), figures["slots"])
 
+    def test_size_figures_read_from_the_text_are_the_records_own(self):
+        # Head words and reasons that spell out a record's field names, with quotes and
+        # backslashes, must not shift the figures read from the text.
+        entries = [(head, gloss, forms) for head, gloss, _, forms in self.ENTRIES] + [
+            ('a "reason":"","slots":9,"gloss_bytes":9,"spare":9,', "a gloss", []),
+            ("walk", "holds _", []),
+            ("Komi", "a people", []),
+            ("run", "x" * 120, ["runs"]),
+            ('\\","slots":7,', "a gloss", ["stops"]),
+        ]
+        records = tolmdb.plan(TOLMDB, entries)
+        self.assertEqual(list(tolmdb.plan_sizes(TOLMDB, entries)),
+                         [(not r["reason"], r["slots"], r["gloss_bytes"], r["spare"])
+                          for r in records])
+        self.assertTrue(any(r["reason"] for r in records))
+
 
 if __name__ == "__main__":
     unittest.main()
