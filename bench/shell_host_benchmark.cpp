@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -227,6 +228,18 @@ struct HostThread {
     }
 };
 
+// Writes all count bytes unless the descriptor fails.
+bool write_all(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 // A bare relay: the terminal raw, the program on a pseudo-terminal of its own in the
 // terminal's ordinary mode, the bytes passed both ways (as the host reads and writes them) and
 // nothing else.
@@ -250,6 +263,7 @@ struct BareRelay {
             execvp(command[0], const_cast<char* const*>(command));
             _exit(127);
         }
+        fcntl(program_master, F_SETFL, fcntl(program_master, F_GETFL) | O_NONBLOCK);
         thread = std::thread([this] {
             const CpuTime before = own_cpu_time();
             relay();
@@ -269,17 +283,21 @@ struct BareRelay {
                 }
             }
             if ((watched[1].revents & (POLLIN | POLLHUP)) != 0) {
-                // As much as is there, up to a chunk, as the host reads it.
+                // As much as is there, up to a chunk, read and written as the host does it.
                 std::size_t length = 0;
-                ssize_t got = 0;
-                do {
-                    got = read(program_master, buffer.data() + length, buffer.size() - length);
-                    if (got > 0) length += static_cast<std::size_t>(got);
-                    pollfd more{program_master, POLLIN, 0};
-                    if (got <= 0 || poll(&more, 1, 0) <= 0) break;
-                } while (length < buffer.size());
-                if (length > 0 && write(terminal->slave, buffer.data(), length) < 0) return;
-                if (got <= 0) return;
+                bool ended = false;
+                while (length < buffer.size()) {
+                    const ssize_t got =
+                        read(program_master, buffer.data() + length, buffer.size() - length);
+                    if (got < 0 && errno == EINTR) continue;
+                    if (got < 0 && errno == EAGAIN) break;
+                    if (got <= 0) {
+                        ended = true;
+                        break;
+                    }
+                    length += static_cast<std::size_t>(got);
+                }
+                if (!write_all(terminal->slave, buffer.data(), length) || ended) return;
             }
         }
     }
