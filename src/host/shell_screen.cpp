@@ -182,6 +182,43 @@ void replay_renditions(ShellScreen& model, const char* bytes, std::size_t start,
     }
 }
 
+// Whether lines written from the start of a line up to end stay in their rows: no TAB (its stop
+// may be anywhere) and no more than columns characters from a CR (a byte at most one each).
+bool stays_in_its_rows(const char* bytes, std::size_t start, std::size_t end, int columns) {
+    int column = 0;
+    for (std::size_t at = start; at < end; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '\t') return false;
+        if (byte == '\r') {
+            column = 0;
+        } else if (byte >= 0x20 && ++column > columns) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Passes over the run's [pass_from, cut_line_feed] and writes the lines from there to end from
+// the top row down, erasing each row as it is reached, as scrolling it in would have done with
+// the pen of the moment.
+void write_from_top(ShellScreen& model, const char* bytes, std::size_t pass_from,
+                    std::size_t cut_line_feed, std::size_t end) {
+    const std::size_t last = last_character(model, bytes, pass_from, cut_line_feed);
+    if (last != no_position) write_to_model(model, bytes + last, character_length(bytes + last));
+    replay_renditions(model, bytes, pass_from, cut_line_feed);
+    write_text_to_model(model, "\x1b[2J\x1b[H");
+    std::size_t line = cut_line_feed + 1;
+    for (;;) {
+        const void* line_feed = std::memchr(bytes + line, '\n', end - line);
+        if (line_feed == nullptr) break;
+        const auto next = static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes) + 1;
+        write_to_model(model, bytes + line, next - line);
+        write_text_to_model(model, "\x1b[2K");
+        line = next;
+    }
+    write_to_model(model, bytes + line, end - line);
+}
+
 // The run ended before end: feeds it, passing over the lines that will scroll off again when
 // that can be done exactly. fed is where the bytes not yet given to libvterm start.
 void finish_run(ShellScreen& model, PlainRun& run, const char* bytes, std::size_t end,
@@ -203,6 +240,17 @@ void finish_run(ShellScreen& model, PlainRun& run, const char* bytes, std::size_
     write_to_model(model, bytes + fed, pass_from - fed);
     fed = pass_from;
     if (!scrolls_as_a_whole(model)) return;
+    // One line later the cursor is on the last row in any case; when the lines after that cannot
+    // wrap, they are written from the top row down without scrolling the screen.
+    const auto top_line_feed = static_cast<std::size_t>(
+        static_cast<const char*>(std::memchr(bytes + cut, '\n', end - cut)) - bytes);
+    if (bytes[top_line_feed - 1] == '\r' &&
+        stays_in_its_rows(bytes, top_line_feed + 1, end, model.columns)) {
+        write_from_top(model, bytes, pass_from, top_line_feed, end);
+        model.passed_over += top_line_feed + 1 - pass_from;
+        fed = end;
+        return;
+    }
     // The last character before the cut is written first, where the clearing removes it: a
     // repeat request after the cut repeats it.
     const std::size_t last = last_character(model, bytes, pass_from, cut_line_feed);

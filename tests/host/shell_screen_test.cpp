@@ -260,6 +260,17 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
         bool passed_over;  // whether lines that scroll off again may be skipped
     };
     const std::string wide = "\t\xe6\x97\xa5\xe6\x9c\xac " + std::string(100, 'w') + "\r\n";
+    std::string backgrounds;
+    std::string tabbed;
+    std::string wrapped;
+    for (int i = 0; i < 300; ++i) {
+        wrapped +=
+            "\x1b[4" + std::to_string(i % 8) + "m" + std::string(i % 3 == 0 ? 81 : 1, 'w') + "\r\n";
+        tabbed += std::string(9, '\t') + "\x1b[4" + std::to_string(i % 8) + "m" +
+                  std::string(20, 't') + "\r\n";
+        backgrounds +=
+            "\x1b[4" + std::to_string(i % 8) + "mline\x1b[1m" + std::to_string(i) + "\r\n";
+    }
     const Case cases[] = {
         {"plain lines", "start\r\n" + lines(300, "", "\r\n") + "partial", true},
         {"coloured lines, pen left set",
@@ -289,6 +300,9 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
          lines(100, "\x1b[1;3;4;5;7;9;11;38;5;100;48;2;1;2;3mx\x1b[;32m", "\r\n") +
              lines(100, "\x1b[00;4m", "\r\n") + lines(100, "\x1b[1m\x1b[2;33:1m", "\r\n"),
          true},
+        {"a background from line to line", backgrounds, true},
+        {"lines that tabs make wrap", tabbed, true},
+        {"lines that wrap in changing backgrounds", wrapped, true},
         {"lines written over by carriage returns",
          repeated("progress 10%\rprogress 20%\r\x1b[1mdone\x1b[m\r\n", 200) + "partial\r", true},
         {"malformed text among the lines",
