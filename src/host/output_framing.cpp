@@ -101,7 +101,11 @@ ByteKind frame_model_byte(OutputFraming& framing, unsigned char byte) {
             }
             break;
         case FramingState::control_string_escape:
-            if (byte != '\\') framing.state = FramingState::escape;
+            // The Esc that ended the string begins a sequence, as one in plain text does.
+            if (byte != '\\') {
+                framing.state = FramingState::escape;
+                return frame_model_byte(framing, byte);
+            }
             break;
         default:
             break;

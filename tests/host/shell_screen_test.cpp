@@ -498,6 +498,9 @@ TEST_F(ShellScreenTest, MalformedTextReachesTheModelAsReplacementCharacters) {
         {"a read of cut-short characters, each giving two", repeated("\xc3\xff", 3000),
          std::vector<std::uint32_t>(10, 0xFFFD)},
         {"an escape cut short by malformed text", "\x1b\xe0\xe0\ax", {0xFFFD, 0xFFFD, 'x'}},
+        {"malformed text after an Esc X that ends a string",
+         "\x1b]0;t\x1bX\xc5x\xb1",
+         {0xFFFD, 'x', 0xFFFD}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
