@@ -7,6 +7,8 @@
 // - Output: `cat` of 50 MB (text lines with colours and some non-ASCII characters) through the
 //   hosted shell, against the same `cat` writing straight to the terminal. The runs alternate;
 //   the medians of their wall times and their ratio are reported, and the host's CPU time.
+// - The model: the CPU time the model of the shell's screen takes for the same output on its
+//   own, in the blocks the relay gives it.
 // - Keystrokes: single bytes typed one at a time into a program that reads and discards them
 //   (the terminal echoes each), each waited for until its echo is out. The CPU time of the
 //   host's thread per key is reported against that of a bare relay, a thread that only passes
@@ -37,9 +39,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/shell_host.h"
+#include "host/shell_screen.h"
 #include "host/test_hook.h"
 #include "pc/pc.h"
 
@@ -407,6 +411,48 @@ bool compare_output(const std::string& file, int rows, int columns) {
     return true;
 }
 
+// --- The model alone ---------------------------------------------------------------------------
+
+// The CPU time the model of the shell's screen takes for the same output as `cat` gives (line
+// feeds as CR LF), in blocks of the relay's backlog, with no terminal and no other thread: the
+// part of the host's CPU that stays the same however busy the machine is.
+void measure_model(const std::string& file) {
+    constexpr std::size_t block = 1 << 20;
+    std::string output;
+    {
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        if (in == nullptr) return;
+        char buffer[1 << 16];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+            for (std::size_t i = 0; i < got; ++i) {
+                if (buffer[i] == '\n') output += '\r';
+                output += buffer[i];
+            }
+        }
+        std::fclose(in);
+    }
+    std::printf(
+        "the model taking the output of cat of 50 MB in blocks of 1 MB (CPU, median of %d):\n",
+        output_runs);
+    for (const auto& [rows, columns] : {std::pair{24, 80}, std::pair{50, 160}}) {
+        std::vector<double> seconds;
+        for (int run = 0; run < output_runs; ++run) {
+            auto model = std::make_unique<tolm::ShellScreen>();
+            if (!tolm::open_shell_screen(*model, rows, columns)) return;
+            const CpuTime before = own_cpu_time();
+            for (std::size_t at = 0; at < output.size(); at += block) {
+                tolm::feed_shell_screen(*model, output.data() + at,
+                                        std::min(block, output.size() - at));
+            }
+            const CpuTime used = cpu_since(before);
+            seconds.push_back(used.user + used.system);
+            tolm::close_shell_screen(*model);
+        }
+        std::printf("  %3d x %-3d  %7.3f s\n", columns, rows, median(seconds));
+    }
+}
+
 // --- Keystrokes ---------------------------------------------------------------------------------
 
 // Types keystrokes single bytes, each once the one before has echoed, and returns the CPU time
@@ -541,6 +587,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const bool done = compare_output(file, 24, 80) && compare_output(file, 50, 160);
+        measure_model(file);
         std::remove(file.c_str());
         if (!done) return 1;
     }
