@@ -415,7 +415,7 @@ bool compare_output(const std::string& file, int rows, int columns) {
 
 // The CPU time the model of the shell's screen takes for the same output as `cat` gives (line
 // feeds as CR LF), in blocks of the relay's backlog, with no terminal and no other thread: the
-// part of the host's CPU that stays the same however busy the machine is.
+// share of the host's CPU that stays the same however busy the machine is.
 void measure_model(const std::string& file) {
     constexpr std::size_t block = 1 << 20;
     std::string output;
