@@ -7,6 +7,8 @@
 // - Output: `cat` of 50 MB (text lines with colours and some non-ASCII characters) through the
 //   hosted shell, against the same `cat` writing straight to the terminal. The runs alternate;
 //   the medians of their wall times and their ratio are reported, and the host's CPU time.
+// - The model: the CPU time the model of the shell's screen takes for the same output on its
+//   own, in the blocks the relay gives it.
 // - Keystrokes: single bytes typed one at a time into a program that reads and discards them
 //   (the terminal echoes each), each waited for until its echo is out. The CPU time of the
 //   host's thread per key is reported against that of a bare relay, a thread that only passes
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -36,9 +39,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/shell_host.h"
+#include "host/shell_screen.h"
 #include "host/test_hook.h"
 #include "pc/pc.h"
 
@@ -227,6 +232,18 @@ struct HostThread {
     }
 };
 
+// Writes all count bytes unless the descriptor fails.
+bool write_all(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 // A bare relay: the terminal raw, the program on a pseudo-terminal of its own in the
 // terminal's ordinary mode, the bytes passed both ways (as the host reads and writes them) and
 // nothing else.
@@ -250,6 +267,7 @@ struct BareRelay {
             execvp(command[0], const_cast<char* const*>(command));
             _exit(127);
         }
+        fcntl(program_master, F_SETFL, fcntl(program_master, F_GETFL) | O_NONBLOCK);
         thread = std::thread([this] {
             const CpuTime before = own_cpu_time();
             relay();
@@ -269,17 +287,21 @@ struct BareRelay {
                 }
             }
             if ((watched[1].revents & (POLLIN | POLLHUP)) != 0) {
-                // As much as is there, up to a chunk, as the host reads it.
+                // As much as is there, up to a chunk, read and written as the host does it.
                 std::size_t length = 0;
-                ssize_t got = 0;
-                do {
-                    got = read(program_master, buffer.data() + length, buffer.size() - length);
-                    if (got > 0) length += static_cast<std::size_t>(got);
-                    pollfd more{program_master, POLLIN, 0};
-                    if (got <= 0 || poll(&more, 1, 0) <= 0) break;
-                } while (length < buffer.size());
-                if (length > 0 && write(terminal->slave, buffer.data(), length) < 0) return;
-                if (got <= 0) return;
+                bool ended = false;
+                while (length < buffer.size()) {
+                    const ssize_t got =
+                        read(program_master, buffer.data() + length, buffer.size() - length);
+                    if (got < 0 && errno == EINTR) continue;
+                    if (got < 0 && errno == EAGAIN) break;
+                    if (got <= 0) {
+                        ended = true;
+                        break;
+                    }
+                    length += static_cast<std::size_t>(got);
+                }
+                if (!write_all(terminal->slave, buffer.data(), length) || ended) return;
             }
         }
     }
@@ -387,6 +409,48 @@ bool compare_output(const std::string& file, int rows, int columns) {
             way.run.user, way.run.system);
     }
     return true;
+}
+
+// --- The model alone ---------------------------------------------------------------------------
+
+// The CPU time the model of the shell's screen takes for the same output as `cat` gives (line
+// feeds as CR LF), in blocks of the relay's backlog, with no terminal and no other thread: the
+// share of the host's CPU that stays the same however busy the machine is.
+void measure_model(const std::string& file) {
+    constexpr std::size_t block = 1 << 20;
+    std::string output;
+    {
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        if (in == nullptr) return;
+        char buffer[1 << 16];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+            for (std::size_t i = 0; i < got; ++i) {
+                if (buffer[i] == '\n') output += '\r';
+                output += buffer[i];
+            }
+        }
+        std::fclose(in);
+    }
+    std::printf(
+        "the model taking the output of cat of 50 MB in blocks of 1 MB (CPU, median of %d):\n",
+        output_runs);
+    for (const auto& [rows, columns] : {std::pair{24, 80}, std::pair{50, 160}}) {
+        std::vector<double> seconds;
+        for (int run = 0; run < output_runs; ++run) {
+            auto model = std::make_unique<tolm::ShellScreen>();
+            if (!tolm::open_shell_screen(*model, rows, columns)) return;
+            const CpuTime before = own_cpu_time();
+            for (std::size_t at = 0; at < output.size(); at += block) {
+                tolm::feed_shell_screen(*model, output.data() + at,
+                                        std::min(block, output.size() - at));
+            }
+            const CpuTime used = cpu_since(before);
+            seconds.push_back(used.user + used.system);
+            tolm::close_shell_screen(*model);
+        }
+        std::printf("  %3d x %-3d  %7.3f s\n", columns, rows, median(seconds));
+    }
 }
 
 // --- Keystrokes ---------------------------------------------------------------------------------
@@ -523,6 +587,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const bool done = compare_output(file, 24, 80) && compare_output(file, 50, 160);
+        measure_model(file);
         std::remove(file.c_str());
         if (!done) return 1;
     }

@@ -1,5 +1,6 @@
 #include "host/output_framing.h"
 
+#include <bit>
 #include <cstring>
 
 namespace tolm {
@@ -8,6 +9,25 @@ namespace {
 
 constexpr unsigned char escape_byte = 0x1B;
 constexpr char cancel_byte = 0x18;
+
+// How many of the eight bytes at bytes, from the first, are printable ASCII (20h-7Eh): the bulk
+// of most output, which framing passes over as plain text a word at a time.
+int printable_ascii_prefix(const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    // A byte below 20h borrows in the subtraction; one of 7Fh or more sets its high bit when 1 is
+    // added (a byte of 80h or more has it already, whatever it carries). A borrow or carry only
+    // reaches the bytes after such a byte, so the first byte marked is the first one that is no
+    // printable ASCII.
+    const std::uint64_t below_space = (word - 0x20 * ones) & ~word & highs;
+    const std::uint64_t delete_or_above = ((word + ones) | word) & highs;
+    const std::uint64_t marked = below_space | delete_or_above;
+    if (marked == 0) return 8;
+    if constexpr (std::endian::native == std::endian::little) return std::countr_zero(marked) / 8;
+    return std::countl_zero(marked) / 8;
+}
 
 constexpr bool plain_control(unsigned char byte) {
     return byte == '\r' || byte == '\n' || byte == '\t' || byte == '\b' || byte == '\a';
@@ -81,7 +101,11 @@ ByteKind frame_model_byte(OutputFraming& framing, unsigned char byte) {
             }
             break;
         case FramingState::control_string_escape:
-            if (byte != '\\') framing.state = FramingState::escape;
+            // The Esc that ended the string begins a sequence, as one in plain text does.
+            if (byte != '\\') {
+                framing.state = FramingState::escape;
+                return frame_model_byte(framing, byte);
+            }
             break;
         default:
             break;
@@ -249,10 +273,13 @@ std::size_t plain_stretch(ModelGuard& guard, const char* bytes, std::size_t star
                           std::size_t count) {
     std::size_t i = start;
     while (i < count) {
-        if (count - i >= 8 && printable_ascii_word(bytes + i)) {
-            guard.printed = true;
-            i += 8;
-            continue;
+        if (count - i >= 8) {
+            const int printable = printable_ascii_prefix(bytes + i);
+            if (printable > 0) {
+                guard.printed = true;
+                i += static_cast<std::size_t>(printable);
+                continue;
+            }
         }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const TextByte kind = text_byte_table.kind[byte];
@@ -273,13 +300,44 @@ std::size_t plain_stretch(ModelGuard& guard, const char* bytes, std::size_t star
     return i;
 }
 
+// The guard is in plain text, with no character begun.
+bool in_plain_text(const ModelGuard& guard) {
+    return !guard.dropping && guard.framing.state == FramingState::ground &&
+           guard.character_length == 0;
+}
+
 }  // namespace
+
+std::size_t guard_rendition(ModelGuard& guard, const char* bytes, std::size_t count) {
+    if (!in_plain_text(guard) || count < 3 || bytes[0] != '\x1b' || bytes[1] != '[') return 0;
+    int separators = 0;
+    for (std::size_t i = 2; i < count; ++i) {
+        const char byte = bytes[i];
+        if (byte == 'm') {
+            // Where guard_model_bytes leaves the guard after these bytes.
+            guard.framing = OutputFraming{FramingState::ground, true};
+            guard.plain_sequence = true;
+            guard.separators = separators;
+            guard.sequence_part = i > 2 ? SequencePart::parameters : SequencePart::markers;
+            return i + 1;
+        }
+        if (byte == ';' || byte == ':') {
+            if (++separators >= model_parameters_kept) return 0;
+        } else if (byte < '0' || byte > '9') {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::size_t guard_plain_text(ModelGuard& guard, const char* bytes, std::size_t count) {
+    return in_plain_text(guard) ? plain_stretch(guard, bytes, 0, count) : 0;
+}
 
 std::size_t guard_model_bytes(ModelGuard& guard, const char* bytes, std::size_t count, char* out) {
     GuardOutput output{out, 0};
     for (std::size_t i = 0; i < count; ++i) {
-        if (!guard.dropping && guard.framing.state == FramingState::ground &&
-            guard.character_length == 0) {
+        if (in_plain_text(guard)) {
             const std::size_t end = plain_stretch(guard, bytes, i, count);
             std::memcpy(out + output.written, bytes + i, end - i);
             output.written += end - i;

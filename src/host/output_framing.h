@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace tolm {
 
@@ -31,20 +30,6 @@ enum class ByteKind : std::uint8_t {
     // Anything else: the start or inside of a sequence, or another control.
     other,
 };
-
-// Whether the eight bytes at bytes are all printable ASCII (20h-7Eh), the bulk of most output,
-// which framing passes over as plain text a word at a time.
-inline bool printable_ascii_word(const char* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    constexpr std::uint64_t highs = 0x8080808080808080;
-    // A byte below 20h borrows in the subtraction; one of 7Fh or more sets its high bit when 1 is
-    // added (a byte of 80h or more has it already, whatever it carries).
-    const std::uint64_t below_space = (word - 0x20 * ones) & ~word & highs;
-    const std::uint64_t delete_or_above = ((word + ones) | word) & highs;
-    return (below_space | delete_or_above) == 0;
-}
 
 // Moves framing over byte and tells what the byte was.
 ByteKind frame_byte(OutputFraming& framing, unsigned char byte);
@@ -94,5 +79,14 @@ inline constexpr std::size_t model_guard_room(std::size_t count) {
 // Copies count bytes of output into out (room for model_guard_room(count) bytes), leaving out or
 // replacing what libvterm cannot take; returns the number of bytes written.
 std::size_t guard_model_bytes(ModelGuard& guard, const char* bytes, std::size_t count, char* out);
+
+// The length of the colour change (Esc [, parameters, m) at the start of bytes when the guard
+// passes it on as it is from plain text, moving guard over it; else 0, with guard unmoved.
+std::size_t guard_rendition(ModelGuard& guard, const char* bytes, std::size_t count);
+
+// How many bytes from the start of bytes the guard passes on as they are, as plain text
+// (printable ASCII, CR, LF, TAB, BS, BEL and whole UTF-8 characters), moving guard over them; 0
+// when the guard is not in plain text or the first byte is no such text.
+std::size_t guard_plain_text(ModelGuard& guard, const char* bytes, std::size_t count);
 
 }  // namespace tolm

@@ -39,10 +39,11 @@ constexpr std::size_t to_shell_capacity = 65536;
 constexpr std::size_t output_chunk = 65536;
 // Shell output passed on and not yet given to the model, at most. The model is given output in
 // large blocks, in which it can pass over the lines that scroll off again.
-constexpr std::size_t model_backlog_capacity = 4 * output_chunk;
+constexpr std::size_t model_backlog_capacity = 16 * output_chunk;
 // How long the relay waits with nothing to do before the model takes its backlog, in
-// milliseconds: output that comes in bursts reaches it in blocks as large as the bursts.
-constexpr int model_idle_ms = 2;
+// milliseconds: output that comes in bursts reaches it in blocks as large as the bursts, and a
+// flood of output that a busy machine holds up for a moment is not cut into small blocks.
+constexpr int model_idle_ms = 10;
 // A backlog no larger than this is taken at once when there is nothing to relay.
 constexpr std::size_t small_model_backlog = 1024;
 // Reads of output once the shell has ended, at most.
@@ -100,9 +101,8 @@ struct ShellHost {
     ConsoleOutput previous_console;
     void* previous_console_context;
 
-    char output[output_chunk];
     // Output the model has yet to take, in order; it takes it before anything reads the model
-    // or resizes it, and whenever the relay waits.
+    // or resizes it, and whenever the relay waits. The shell's output is read into it.
     char model_backlog[model_backlog_capacity];
     std::size_t model_backlog_length;
 };
@@ -184,10 +184,12 @@ void feed_model(ShellHost& host, const char* bytes, std::size_t count) {
 
 // Reads what the shell wrote (as much as is there, up to a chunk) and passes it on.
 void read_shell_output(ShellHost& host) {
+    // Read straight into the model's backlog, behind what it holds.
+    if (model_backlog_capacity - host.model_backlog_length < output_chunk) catch_up_model(host);
+    char* output = host.model_backlog + host.model_backlog_length;
     std::size_t length = 0;
-    while (length < sizeof host.output) {
-        const ssize_t got =
-            read(host.shell.master_fd, host.output + length, sizeof host.output - length);
+    while (length < output_chunk) {
+        const ssize_t got = read(host.shell.master_fd, output + length, output_chunk - length);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno == EAGAIN) break;
         if (got <= 0) {
@@ -198,8 +200,8 @@ void read_shell_output(ShellHost& host) {
         length += static_cast<std::size_t>(got);
     }
     if (length == 0) return;
-    if (!host.window_shown) write_all(host.output_fd, host.output, length);
-    feed_model(host, host.output, length);
+    if (!host.window_shown) write_all(host.output_fd, output, length);
+    host.model_backlog_length += length;
 }
 
 void show_shell(ShellHost& host) {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace tolm {
@@ -91,101 +90,133 @@ bool scrolls_as_a_whole(ShellScreen& model) {
 
 constexpr std::size_t no_position = static_cast<std::size_t>(-1);
 
-// A run of plain lines in the output being fed, and what is needed to pass over its middle.
+// A run of plain lines in what the guard lets through: text, CR, LF, TAB, BS, BEL and colour
+// changes (whose spans are kept in the model's renditions).
 struct PlainRun {
     bool active;
     std::size_t start;
-    std::size_t first_line_feed;
-    std::size_t line_feeds;
-    // The positions of the last rows + 1 line feeds, oldest first from ring_start, and of the
-    // last character written before each.
-    std::vector<std::size_t> recent_line_feeds;
-    std::vector<std::size_t> recent_characters;
-    std::size_t ring_start;
-    // The last character written in the run (no_position before the first), and its length.
-    std::size_t last_character;
-    std::size_t last_character_length;
     // A sequence begun inside the run that may turn out to be a colour change.
     std::size_t open_sequence;
-    // Colour changes in the run, as [start, end) spans.
-    std::vector<std::pair<std::size_t, std::size_t>> renditions;
 };
 
-void start_run(PlainRun& run, std::size_t start) {
+void start_run(ShellScreen& model, PlainRun& run, std::size_t start) {
     run.active = true;
     run.start = start;
-    run.first_line_feed = no_position;
-    run.line_feeds = 0;
-    run.ring_start = 0;
-    run.last_character = no_position;
-    run.last_character_length = 0;
     run.open_sequence = no_position;
-    run.renditions.clear();
+    model.renditions.clear();
 }
 
-void note_line_feed(PlainRun& run, std::size_t position) {
-    if (run.line_feeds == 0) run.first_line_feed = position;
-    std::size_t at = run.line_feeds;
-    if (run.line_feeds >= run.recent_line_feeds.size()) {
-        at = run.ring_start;
-        if (++run.ring_start == run.recent_line_feeds.size()) run.ring_start = 0;
+// The position of the count-th line feed back from end in [start, end), or no_position when
+// there are fewer.
+std::size_t line_feed_back(const char* bytes, std::size_t start, std::size_t end,
+                           std::size_t count) {
+    std::size_t at = end;
+    for (std::size_t found = 0; found < count; ++found) {
+        const void* line_feed = memrchr(bytes + start, '\n', at - start);
+        if (line_feed == nullptr) return no_position;
+        at = static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes);
     }
-    run.recent_line_feeds[at] = position;
-    run.recent_characters[at] = run.last_character;
-    ++run.line_feeds;
+    return at;
 }
 
-// Text is whole UTF-8 characters once guarded: a byte that is no continuation begins one.
-void note_text_byte(PlainRun& run, std::size_t position, unsigned char byte) {
-    if (byte < 0x20 || byte == 0x7F) return;
-    if ((byte & 0xC0) != 0x80) {
-        run.last_character = position;
-        run.last_character_length = 0;
+// Whether [start, end) holds at least count line feeds.
+bool holds_line_feeds(const char* bytes, std::size_t start, std::size_t end, std::size_t count) {
+    std::size_t at = start;
+    for (std::size_t found = 0; found < count; ++found) {
+        const void* line_feed = std::memchr(bytes + at, '\n', end - at);
+        if (line_feed == nullptr) return false;
+        at = static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes) + 1;
     }
-    ++run.last_character_length;
+    return true;
 }
 
-// Bytes that leave plain text as it is, as frame_model_byte tells.
-struct PlainByteTable {
-    bool plain[256];
-};
-
-constexpr PlainByteTable make_plain_byte_table() {
-    PlainByteTable table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        table.plain[byte] = (byte >= 0x20 && byte != 0x7F) || byte == '\r' || byte == '\n' ||
-                            byte == '\t' || byte == '\b' || byte == '\a';
-    }
-    return table;
-}
-
-constexpr PlainByteTable plain_byte_table = make_plain_byte_table();
-
-// Takes the plain bytes of a run from start on into it at once; returns where they end.
-std::size_t plain_run_stretch(PlainRun& run, const char* bytes, std::size_t start,
-                              std::size_t count) {
-    std::size_t i = start;
-    while (i < count) {
-        if (count - i >= 8 && printable_ascii_word(bytes + i)) {
-            // Eight characters of one byte each, the last of them the last character.
-            i += 8;
-            run.last_character = i - 1;
-            run.last_character_length = 1;
+// Where the last character of text in the run's [start, end) begins (colour changes and
+// controls are no text), or no_position when there is none. Text is whole UTF-8 characters once
+// guarded: a byte that is no continuation begins one.
+std::size_t last_character(const ShellScreen& model, const char* bytes, std::size_t start,
+                           std::size_t end) {
+    std::size_t span = model.renditions.size();
+    while (span > 0 && model.renditions[span - 1].start >= end) --span;
+    std::size_t at = end;
+    while (at > start) {
+        if (span > 0 && model.renditions[span - 1].stop == at) {
+            at = model.renditions[--span].start;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (!plain_byte_table.plain[byte]) break;
-        note_text_byte(run, i, byte);
-        if (byte == '\n') note_line_feed(run, i);
-        ++i;
+        --at;
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x20 || byte == 0x7F) continue;
+        while (at > start && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80) --at;
+        return at;
     }
-    return i;
+    return no_position;
 }
 
 // The length of the UTF-8 character that begins at bytes.
 std::size_t character_length(const char* bytes) {
     const auto lead = static_cast<unsigned char>(bytes[0]);
     return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// Whether a colour change sets the whole pen anew: its first parameter is 0 or missing, which
+// resets the pen before the rest takes effect, so that no earlier colour change shows through.
+bool resets_pen(const char* bytes, const ModelSpan& change) {
+    std::size_t at = change.start + 2;  // past Esc [
+    while (at < change.stop && bytes[at] == '0') ++at;
+    return at < change.stop && (bytes[at] == ';' || bytes[at] == 'm');
+}
+
+// Feeds the colour changes of the run in [start, end): those from the last that resets the pen.
+void replay_renditions(ShellScreen& model, const char* bytes, std::size_t start, std::size_t end) {
+    std::size_t first = model.renditions.size();
+    std::size_t last = first;
+    while (last > 0 && model.renditions[last - 1].start >= end) --last;
+    first = last;
+    while (first > 0 && model.renditions[first - 1].start >= start) {
+        --first;
+        if (resets_pen(bytes, model.renditions[first])) break;
+    }
+    for (std::size_t span = first; span < last; ++span) {
+        const ModelSpan& change = model.renditions[span];
+        write_to_model(model, bytes + change.start, change.stop - change.start);
+    }
+}
+
+// Whether lines written from the start of a line up to end stay in their rows: no TAB (its stop
+// may be anywhere) and no more than columns characters from a CR (a byte at most one each).
+bool stays_in_its_rows(const char* bytes, std::size_t start, std::size_t end, int columns) {
+    int column = 0;
+    for (std::size_t at = start; at < end; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == '\t') return false;
+        if (byte == '\r') {
+            column = 0;
+        } else if (byte >= 0x20 && ++column > columns) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Passes over the run's [pass_from, cut_line_feed] and writes the lines from there to end from
+// the top row down, erasing each row as it is reached, as scrolling it in would have done with
+// the pen of the moment.
+void write_from_top(ShellScreen& model, const char* bytes, std::size_t pass_from,
+                    std::size_t cut_line_feed, std::size_t end) {
+    const std::size_t last = last_character(model, bytes, pass_from, cut_line_feed);
+    if (last != no_position) write_to_model(model, bytes + last, character_length(bytes + last));
+    replay_renditions(model, bytes, pass_from, cut_line_feed);
+    write_text_to_model(model, "\x1b[2J\x1b[H");
+    std::size_t line = cut_line_feed + 1;
+    for (;;) {
+        const void* line_feed = std::memchr(bytes + line, '\n', end - line);
+        if (line_feed == nullptr) break;
+        const auto next = static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes) + 1;
+        write_to_model(model, bytes + line, next - line);
+        write_text_to_model(model, "\x1b[2K");
+        line = next;
+    }
+    write_to_model(model, bytes + line, end - line);
 }
 
 // The run ended before end: feeds it, passing over the lines that will scroll off again when
@@ -196,28 +227,70 @@ void finish_run(ShellScreen& model, PlainRun& run, const char* bytes, std::size_
     const auto rows = static_cast<std::size_t>(model.rows);
     // The first line is fed as it is (it ends whatever came before), then at least rows lines
     // bring the cursor to the last row, and rows lines after the cut scroll everything before.
-    if (run.line_feeds < 2 * rows + 1) return;
-    const std::size_t cut_line_feed = run.recent_line_feeds[run.ring_start];
-    if (bytes[cut_line_feed - 1] != '\r' || cut_line_feed >= end) return;
-    const std::size_t pass_from = run.first_line_feed + 1;
+    const void* first_line_feed = std::memchr(bytes + run.start, '\n', end - run.start);
+    if (first_line_feed == nullptr) return;
+    const std::size_t pass_from =
+        static_cast<std::size_t>(static_cast<const char*>(first_line_feed) - bytes) + 1;
+    const std::size_t cut_line_feed = line_feed_back(bytes, pass_from, end, rows + 1);
+    if (cut_line_feed == no_position || bytes[cut_line_feed - 1] != '\r' ||
+        !holds_line_feeds(bytes, pass_from, cut_line_feed, rows - 1)) {
+        return;
+    }
     const std::size_t cut = cut_line_feed + 1;
     write_to_model(model, bytes + fed, pass_from - fed);
     fed = pass_from;
     if (!scrolls_as_a_whole(model)) return;
+    // One line later the cursor is on the last row in any case; when the lines after that cannot
+    // wrap, they are written from the top row down without scrolling the screen.
+    const auto top_line_feed = static_cast<std::size_t>(
+        static_cast<const char*>(std::memchr(bytes + cut, '\n', end - cut)) - bytes);
+    if (bytes[top_line_feed - 1] == '\r' &&
+        stays_in_its_rows(bytes, top_line_feed + 1, end, model.columns)) {
+        write_from_top(model, bytes, pass_from, top_line_feed, end);
+        model.passed_over += top_line_feed + 1 - pass_from;
+        fed = end;
+        return;
+    }
     // The last character before the cut is written first, where the clearing removes it: a
     // repeat request after the cut repeats it.
-    const std::size_t last = run.recent_characters[run.ring_start];
-    if (last != no_position && last >= pass_from) {
-        write_to_model(model, bytes + last, character_length(bytes + last));
-    }
+    const std::size_t last = last_character(model, bytes, pass_from, cut_line_feed);
+    if (last != no_position) write_to_model(model, bytes + last, character_length(bytes + last));
     char move[48];
     std::snprintf(move, sizeof move, "\x1b[2J\x1b[%d;1H", model.rows);
     write_text_to_model(model, move);
-    for (const auto& [start, stop] : run.renditions) {
-        if (start >= pass_from && stop <= cut) write_to_model(model, bytes + start, stop - start);
-    }
+    replay_renditions(model, bytes, pass_from, cut);
     model.passed_over += cut - pass_from;
     fed = cut;
+}
+
+// A byte the guard let through, met outside plain text or a colour change taken whole: where it
+// starts, ends or breaks a run.
+void take_byte(ShellScreen& model, PlainRun& run, const char* bytes, std::size_t at,
+               std::size_t& fed) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    const ByteKind kind = frame_model_byte(model.framing, byte);
+    if (!run.active) {
+        if (kind == ByteKind::plain) start_run(model, run, at);
+        return;
+    }
+    if (run.open_sequence != no_position) {
+        // A control inside the sequence acts at once: the sequence is no mere colour change.
+        if (byte < 0x20 && byte != 0x1B) {
+            finish_run(model, run, bytes, run.open_sequence, fed);
+        } else if (kind == ByteKind::rendition_end) {
+            model.renditions.push_back(ModelSpan{run.open_sequence, at + 1});
+            run.open_sequence = no_position;
+        } else if (model.framing.state == FramingState::ground) {
+            finish_run(model, run, bytes, run.open_sequence, fed);
+        }
+        return;
+    }
+    if (kind == ByteKind::plain) return;
+    if (model.framing.state == FramingState::escape && byte == 0x1B) {
+        run.open_sequence = at;
+    } else {
+        finish_run(model, run, bytes, at, fed);
+    }
 }
 
 }  // namespace
@@ -253,47 +326,51 @@ void close_shell_screen(ShellScreen& model) {
 }
 
 void feed_shell_screen(ShellScreen& model, const char* output, std::size_t output_count) {
-    model.guarded.resize(model_guard_room(output_count));
-    const char* bytes = model.guarded.data();
-    const std::size_t count =
-        guard_model_bytes(model.guard, output, output_count, model.guarded.data());
-    PlainRun run{};
-    run.recent_line_feeds.resize(static_cast<std::size_t>(model.rows) + 1);
-    run.recent_characters.resize(run.recent_line_feeds.size());
-    std::size_t fed = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (run.active && run.open_sequence == no_position &&
-            model.framing.state == FramingState::ground) {
-            i = plain_run_stretch(run, bytes, i, count);
-            if (i == count) break;
-        }
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        const ByteKind kind = frame_model_byte(model.framing, byte);
-        if (!run.active) {
-            if (kind != ByteKind::plain) continue;
-            start_run(run, i);
-        } else if (run.open_sequence != no_position) {
-            // A control inside the sequence acts at once: the sequence is no mere colour change.
-            if (byte < 0x20 && byte != 0x1B) {
-                finish_run(model, run, bytes, run.open_sequence, fed);
-            } else if (kind == ByteKind::rendition_end) {
-                run.renditions.emplace_back(run.open_sequence, i + 1);
-                run.open_sequence = no_position;
-            } else if (model.framing.state == FramingState::ground) {
-                finish_run(model, run, bytes, run.open_sequence, fed);
-            }
-            continue;
-        } else if (kind != ByteKind::plain) {
-            if (model.framing.state == FramingState::escape && byte == 0x1B) {
-                run.open_sequence = i;
-            } else {
-                finish_run(model, run, bytes, i, fed);
-            }
-            continue;
-        }
-        note_text_byte(run, i, byte);
-        if (byte == '\n') note_line_feed(run, i);
+    // What the guard lets through is gathered first and given to libvterm in as few writes as
+    // the runs allow: libvterm takes a combining character at the start of a write otherwise than
+    // inside one. Plain text and colour changes, most of the output, are copied as they are.
+    std::vector<char>& guarded = model.guarded;
+    if (guarded.size() < output_count + model_guard_room(1)) {
+        guarded.resize(output_count + model_guard_room(1));
     }
+    std::size_t count = 0;
+    PlainRun run{false, 0, no_position};
+    // Guarded bytes from fed on have not been given to libvterm.
+    std::size_t fed = 0;
+    std::size_t at = 0;
+    while (at < output_count) {
+        const char* from = output + at;
+        const std::size_t left = output_count - at;
+        if (model.framing.state == FramingState::ground && run.open_sequence == no_position) {
+            std::size_t same = guard_plain_text(model.guard, from, left);
+            if (same > 0) {
+                if (!run.active) start_run(model, run, count);
+            } else {
+                // A colour change leaves libvterm in plain text, and so does not end the run.
+                same = guard_rendition(model.guard, from, left);
+                if (same > 0 && run.active) {
+                    model.renditions.push_back(ModelSpan{count, count + same});
+                }
+            }
+            if (same > 0) {
+                std::memcpy(guarded.data() + count, from, same);
+                count += same;
+                at += same;
+                continue;
+            }
+        }
+        // A byte may become several: there is room for them and for the rest of the output
+        // copied as it is, which the copies above take for granted.
+        if (guarded.size() - count < model_guard_room(1) + left) {
+            guarded.resize(count + model_guard_room(1) + left + left / 4);
+        }
+        const std::size_t written = guard_model_bytes(model.guard, from, 1, guarded.data() + count);
+        for (std::size_t i = 0; i < written; ++i) {
+            take_byte(model, run, guarded.data(), count++, fed);
+        }
+        ++at;
+    }
+    const char* bytes = guarded.data();
     if (run.active) {
         finish_run(model, run, bytes, run.open_sequence != no_position ? run.open_sequence : count,
                    fed);

@@ -8,8 +8,10 @@
 // writes a lot slow to relay. So a long run of plain lines (text, CR, LF, TAB, BS, BEL and
 // colour changes) is not fed line by line where the lines are bound to scroll off again within
 // the run: when the screen scrolls as a whole (no margins), those lines are replaced by clearing
-// the screen, putting the cursor on the last row and setting the colours they set, which leaves
-// the same cells, pen and cursor once the rest of the run has scrolled through.
+// the screen, putting the cursor on the last row and setting the colours they set (from the last
+// change that resets them all), which leaves the same cells, pen and cursor once the rest of the
+// run has scrolled through. Plain text and colour changes are found a word or a sequence at a
+// time and copied as they are; other sequences and what the guard changes go a byte at a time.
 //
 // libvterm hangs or crashes on some output; the shell's bytes pass through a ModelGuard on their
 // way to it (see output_framing.h), and lines are passed over in what the guard lets through.
@@ -24,6 +26,12 @@
 #include "host/output_framing.h"
 
 namespace tolm {
+
+// Bytes [start, stop) of the output being fed.
+struct ModelSpan {
+    std::size_t start;
+    std::size_t stop;
+};
 
 struct ShellScreen {
     VTerm* vterm;
@@ -42,11 +50,13 @@ struct ShellScreen {
     int damage_bottom;
     // Output bytes passed over rather than fed to libvterm.
     unsigned long long passed_over;
-    // Where the copy of the output given to libvterm stands, the copy of what is being fed, and
-    // where libvterm stands in it between sequences.
+    // Where the output given to libvterm stands: the guard that keeps what libvterm cannot take
+    // from it, the copy of what it lets through, and where libvterm stands in that copy.
     ModelGuard guard;
     std::vector<char> guarded;
     OutputFraming framing;
+    // The colour changes in the run of plain lines being fed.
+    std::vector<ModelSpan> renditions;
     // libvterm's replies to the model's own questions while it asks them.
     bool asking;
     char reply[64];

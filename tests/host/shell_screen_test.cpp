@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output_framing.h"
 #include "host/shell_screen_paint.h"
 #include "host/shell_screen_video.h"
 #include "pc/bios_video.h"
@@ -259,6 +260,17 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
         bool passed_over;  // whether lines that scroll off again may be skipped
     };
     const std::string wide = "\t\xe6\x97\xa5\xe6\x9c\xac " + std::string(100, 'w') + "\r\n";
+    std::string backgrounds;
+    std::string tabbed;
+    std::string wrapped;
+    for (int i = 0; i < 300; ++i) {
+        wrapped +=
+            "\x1b[4" + std::to_string(i % 8) + "m" + std::string(i % 3 == 0 ? 81 : 1, 'w') + "\r\n";
+        tabbed += std::string(9, '\t') + "\x1b[4" + std::to_string(i % 8) + "m" +
+                  std::string(20, 't') + "\r\n";
+        backgrounds +=
+            "\x1b[4" + std::to_string(i % 8) + "mline\x1b[1m" + std::to_string(i) + "\r\n";
+    }
     const Case cases[] = {
         {"plain lines", "start\r\n" + lines(300, "", "\r\n") + "partial", true},
         {"coloured lines, pen left set",
@@ -268,6 +280,8 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
          lines(150, "", "\r\n") + "\x1b[41m" + lines(150, "", "\r\n"), true},
         {"wrapping and wide lines", lines(100, wide, "\r\n") + "\x07\bx", true},
         {"line feeds alone", lines(300, "", "\n"), false},
+        {"too few lines to reach the last row from the top",
+         lines(30, std::string(70, '#'), "\r\n") + "\x1b[H" + lines(40, "", "\r\n"), false},
         {"a scrolling region", "\x1b[5;20r\x1b[20;1H" + lines(300, "", "\r\n"), false},
         {"left and right margins", "\x1b[?69h\x1b[5;60s" + lines(300, "", "\r\n"), false},
         {"an unfinished control string",
@@ -281,44 +295,73 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
          true},
         {"a repeat of the last character passed over",
          "abc\r\n" + lines(300, "", "\r\n") + repeated("\r\n", 30) + "\x1b[5b", true},
+        // Only what the last reset of the pen left counts; what is set after it adds up.
+        {"every attribute set, then reset and set again",
+         lines(100, "\x1b[1;3;4;5;7;9;11;38;5;100;48;2;1;2;3mx\x1b[;32m", "\r\n") +
+             lines(100, "\x1b[00;4m", "\r\n") + lines(100, "\x1b[1m\x1b[2;33:1m", "\r\n"),
+         true},
+        {"a background from line to line", backgrounds, true},
+        {"lines that tabs make wrap", tabbed, true},
+        {"lines that wrap in changing backgrounds", wrapped, true},
+        {"lines written over by carriage returns",
+         repeated("progress 10%\rprogress 20%\r\x1b[1mdone\x1b[m\r\n", 200) + "partial\r", true},
+        {"malformed text among the lines",
+         lines(150, "", "\r\n") + "bad \xff\xe6\x97 text\r\n" + lines(150, "\xe6\x97\xa5", "\r\n"),
+         true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        open(24, 80);
-        VTerm* reference = vterm_new(24, 80);
-        vterm_set_utf8(reference, 1);
-        VTermScreen* reference_screen = vterm_obtain_screen(reference);
-        vterm_screen_enable_altscreen(reference_screen, 1);
-        vterm_screen_reset(reference_screen, 1);
-        vterm_input_write(reference, c.output.data(), c.output.size());
+        for (const bool in_pieces : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (in_pieces ? ", in pieces" : ", at once"));
+            open(24, 80);
+            VTerm* reference = vterm_new(24, 80);
+            vterm_set_utf8(reference, 1);
+            VTermScreen* reference_screen = vterm_obtain_screen(reference);
+            vterm_screen_enable_altscreen(reference_screen, 1);
+            vterm_screen_reset(reference_screen, 1);
+            // The reference takes every byte, as the model's guard lets them through.
+            ModelGuard guard{};
+            std::string guarded(model_guard_room(c.output.size()), '\0');
+            guarded.resize(
+                guard_model_bytes(guard, c.output.data(), c.output.size(), guarded.data()));
+            vterm_input_write(reference, guarded.data(), guarded.size());
 
-        // In pieces of varying size, as reads from the shell give them.
-        std::size_t at = 0;
-        for (std::size_t piece = 1; at < c.output.size(); piece = piece * 7 % 4093 + 1) {
-            const std::size_t count = std::min(piece, c.output.size() - at);
-            feed_shell_screen(model, c.output.data() + at, count);
-            at += count;
-        }
-        expect_same_cells(model, reference_screen);
-        VTermPos cursor{};
-        vterm_state_get_cursorpos(vterm_obtain_state(reference), &cursor);
-        EXPECT_EQ(shell_cursor(model).row, cursor.row);
-        EXPECT_EQ(shell_cursor(model).col, cursor.col);
-        for (const VTermAttr attr :
-             {VTERM_ATTR_BOLD, VTERM_ATTR_FOREGROUND, VTERM_ATTR_BACKGROUND}) {
-            VTermValue want{};
-            VTermValue got{};
-            vterm_state_get_penattr(vterm_obtain_state(reference), attr, &want);
-            vterm_state_get_penattr(model.state, attr, &got);
-            if (attr == VTERM_ATTR_BOLD) {
-                EXPECT_EQ(got.boolean, want.boolean);
-            } else {
-                EXPECT_TRUE(vterm_color_is_equal(&got.color, &want.color));
+            // At once, as a backlog of output; or in pieces of varying size, as reads from the
+            // shell give them.
+            std::size_t at = 0;
+            for (std::size_t piece = in_pieces ? 1 : c.output.size(); at < c.output.size();
+                 piece = piece * 7 % 4093 + 1) {
+                const std::size_t count = std::min(piece, c.output.size() - at);
+                feed_shell_screen(model, c.output.data() + at, count);
+                at += count;
             }
+            expect_same_cells(model, reference_screen);
+            VTermPos cursor{};
+            vterm_state_get_cursorpos(vterm_obtain_state(reference), &cursor);
+            EXPECT_EQ(shell_cursor(model).row, cursor.row);
+            EXPECT_EQ(shell_cursor(model).col, cursor.col);
+            for (int attr = VTERM_ATTR_BOLD; attr < VTERM_N_ATTRS; ++attr) {
+                SCOPED_TRACE(testing::Message() << "pen attribute " << attr);
+                VTermValue want{};
+                VTermValue got{};
+                vterm_state_get_penattr(vterm_obtain_state(reference), static_cast<VTermAttr>(attr),
+                                        &want);
+                vterm_state_get_penattr(model.state, static_cast<VTermAttr>(attr), &got);
+                switch (vterm_get_attr_type(static_cast<VTermAttr>(attr))) {
+                    case VTERM_VALUETYPE_BOOL:
+                        EXPECT_EQ(got.boolean, want.boolean);
+                        break;
+                    case VTERM_VALUETYPE_INT:
+                        EXPECT_EQ(got.number, want.number);
+                        break;
+                    default:
+                        EXPECT_TRUE(vterm_color_is_equal(&got.color, &want.color));
+                        break;
+                }
+            }
+            EXPECT_EQ(model.passed_over > 0, c.passed_over);
+            vterm_free(reference);
+            close_shell_screen(model);
         }
-        EXPECT_EQ(model.passed_over > 0, c.passed_over);
-        vterm_free(reference);
-        close_shell_screen(model);
     }
 }
 
@@ -455,6 +498,9 @@ TEST_F(ShellScreenTest, MalformedTextReachesTheModelAsReplacementCharacters) {
         {"a read of cut-short characters, each giving two", repeated("\xc3\xff", 3000),
          std::vector<std::uint32_t>(10, 0xFFFD)},
         {"an escape cut short by malformed text", "\x1b\xe0\xe0\ax", {0xFFFD, 0xFFFD, 'x'}},
+        {"malformed text after an Esc X that ends a string",
+         "\x1b]0;t\x1bX\xc5x\xb1",
+         {0xFFFD, 'x', 0xFFFD}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
