@@ -104,24 +104,6 @@ void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys)
     }
 }
 
-// The keys with one symbol put in second or third place, worked out from the ranks a key is made
-// of (400 for the first symbol's, 20 for the second's) without ranking each symbol again.
-void add_symbol_insertions(const Database& db, const char* code, CandidateKeys& keys) {
-    if (code[0] == '\0') return;
-    const char one[2] = {code[0], '\0'};
-    const char two[3] = {code[0], code[1], '\0'};
-    const int first = make_sound_key(one);
-    const int first_two = make_sound_key(two);
-    const int second = (first_two - first) / 20;
-    for (int rank = 1; consonant_alphabet[rank - 1] != '\0'; ++rank) {
-        add_candidate_key(db, static_cast<SoundKey>(first + 20 * rank + second), key_inserted,
-                          keys);
-        if (code[1] != '\0') {
-            add_candidate_key(db, static_cast<SoundKey>(first_two + rank), key_inserted, keys);
-        }
-    }
-}
-
 // The keys of the word with two of its first letters swapped: the slip of the keys met most,
 // which can change the first sounds (teh, the).
 void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys) {
@@ -133,6 +115,82 @@ void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys)
         swapped[i] = word[i + 1];
         swapped[i + 1] = word[i];
         add_candidate_key(db, key_of_word(swapped), key_nearby, keys);
+    }
+}
+
+// How far into the word a letter edit is tried: an edit further on seldom changes the first
+// three sounds the key is made of.
+constexpr int edit_reach = 5;
+
+// Adds the key of edited, a word the typed one becomes by an edit that guess says, or adds the
+// guess to the key when another edit led there before.
+void add_edited(const Database& db, const char* edited, EditGuess guess, CandidateKeys& keys) {
+    const SoundKey key = key_of_word(edited);
+    for (int i = 0; i < keys.count; ++i) {
+        CandidateKey& k = keys.keys[i];
+        if (k.key != key) continue;
+        if (k.source != key_edited || k.guess_count == 0) return;
+        for (int g = 0; g < k.guess_count; ++g) {
+            const EditGuess& h = k.guesses[g];
+            if (h.same == guess.same && h.from == guess.from && h.typed_from == guess.typed_from) {
+                return;
+            }
+        }
+        // Too many ways there: every form is weighed.
+        if (k.guess_count == edit_guess_capacity) {
+            k.guess_count = 0;
+            return;
+        }
+        k.guesses[k.guess_count++] = guess;
+        return;
+    }
+    const int before = keys.count;
+    add_candidate_key(db, key, key_edited, keys);
+    if (keys.count == before) return;
+    CandidateKey& k = keys.keys[before];
+    k.guess_count = 1;
+    k.guesses[0] = guess;
+}
+
+EditGuess guess_of(int same, int from, int typed_from) {
+    return EditGuess{static_cast<std::int8_t>(same), static_cast<std::int8_t>(from),
+                     static_cast<std::int8_t>(typed_from)};
+}
+
+// The keys of the word after one letter edit among its first letters: a letter left out, put
+// in, put for another, or two swapped.
+void add_letter_edits(const Database& db, const char* word, CandidateKeys& keys) {
+    const int length = text_length(word);
+    if (length + 2 > static_cast<int>(word_text_size)) return;
+    const int reach = length < edit_reach ? length : edit_reach;
+    char edited[word_text_size];
+    for (int i = 0; i <= reach; ++i) {
+        if (i < length) {
+            // left out
+            for (int j = 0, k = 0; j <= length; ++j) {
+                if (j != i) edited[k++] = word[j];
+            }
+            add_edited(db, edited, guess_of(i, i, i + 1), keys);
+        }
+        if (i + 1 < length && word[i] != word[i + 1]) {
+            copy_text(word, edited);
+            edited[i] = word[i + 1];
+            edited[i + 1] = word[i];
+            add_edited(db, edited, guess_of(i, i + 2, i + 2), keys);
+        }
+        for (char c = 'a'; c <= 'z'; ++c) {
+            if (i < length && c != word[i]) {
+                copy_text(word, edited);
+                edited[i] = c;
+                add_edited(db, edited, guess_of(i, i + 1, i + 1), keys);
+            }
+            // A letter put in after the same letter makes the word put in before it.
+            if (i > 0 && word[i - 1] == c) continue;
+            for (int j = 0; j < i; ++j) edited[j] = word[j];
+            edited[i] = c;
+            for (int j = i; j <= length; ++j) edited[j + 1] = word[j];
+            add_edited(db, edited, guess_of(i, i + 1, i), keys);
+        }
     }
 }
 
@@ -162,7 +220,28 @@ void add_candidate_key(const Database& db, SoundKey key, KeySource source, Candi
         if (keys.keys[i].key == key) return;
     }
     if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) < 0) return;
-    keys.keys[keys.count++] = CandidateKey{key, source};
+    CandidateKey& k = keys.keys[keys.count++];
+    k.key = key;
+    k.source = source;
+    k.guess_count = 0;
+}
+
+bool fits_edit(const CandidateKey& key, const char* letters, int checked, const char* typed,
+               int typed_length) {
+    if (key.guess_count == 0) return true;
+    for (int g = 0; g < key.guess_count; ++g) {
+        const EditGuess& guess = key.guesses[g];
+        bool fits = true;
+        for (int i = 0; i < guess.same && i < checked && fits; ++i) fits = letters[i] == typed[i];
+        for (int i = 0; i < guess_context && fits; ++i) {
+            const int at = guess.from + i;
+            const int typed_at = guess.typed_from + i;
+            if (at >= checked || typed_at >= typed_length) break;
+            fits = letters[at] == typed[typed_at];
+        }
+        if (fits) return true;
+    }
+    return false;
 }
 
 void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group,
@@ -188,8 +267,8 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
             add_letter_swaps(db, typed.word, keys);
             add_index_neighbours(db, make_sound_key(consonant), keys);
             break;
-        case key_inserted:
-            add_symbol_insertions(db, consonant, keys);
+        case key_edited:
+            add_letter_edits(db, typed.word, keys);
             break;
     }
 }

@@ -54,6 +54,7 @@ class Suggest : public ::testing::Test {
             "wall	a side of a room	walls",
             "talk	to speak	talks|talked|talking",
             "chalk	a soft white stone	",
+            "output	what is put out	outputs",
         });
         ASSERT_FALSE(bytes.empty());
         write_file(path, bytes);
@@ -105,6 +106,23 @@ TEST_F(Suggest, TheRightWordFirst) {
         EXPECT_EQ(got[0], c.right) << c.typed;
     }
     EXPECT_NE(looked_up("teh"), "the");
+}
+
+TEST_F(Suggest, ALetterSlipAmongTheFirstLettersIsUndone) {
+    // A letter left out before the first sound: the key the typed word sounds like holds nothing
+    // near it, and no key beside it is the one meant.
+    const std::vector<std::string> got = forms("utput");
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "output");
+}
+
+TEST_F(Suggest, StoredWordsAreToldFromOthers) {
+    for (const char* word : {"walked", "the", "outputs", "knowledge"}) {
+        EXPECT_TRUE(is_stored(suggester, word)) << word;
+    }
+    for (const char* word : {"walkd", "teh", "outpu", "zzxqv"}) {
+        EXPECT_FALSE(is_stored(suggester, word)) << word;
+    }
 }
 
 TEST_F(Suggest, ScoresFallAndFormsComeOnce) {
