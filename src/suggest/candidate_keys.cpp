@@ -28,10 +28,50 @@ constexpr int short_code = 3;
 // How far into the word swapped letters are looked for.
 constexpr int swapped_letters = 4;
 
+// The prefix codes by the letter their prefix begins with, each letter's in the order
+// prefix_code tries them: a word is tried against its own letter's only.
+struct PrefixesByLetter {
+    std::int8_t start[27];  // of each letter's run in order
+    std::int8_t order[prefix_count];
+};
+
+PrefixesByLetter sort_prefixes() {
+    PrefixesByLetter by{};
+    int n = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+        by.start[letter] = static_cast<std::int8_t>(n);
+        for (int i = 0; i < prefix_count; ++i) {
+            if (prefix_texts[i][0] == 'a' + letter) by.order[n++] = static_cast<std::int8_t>(i);
+        }
+    }
+    by.start[26] = static_cast<std::int8_t>(n);
+    return by;
+}
+
+}  // namespace
+
+void encode_prefix(char* word) {
+    static const PrefixesByLetter by = sort_prefixes();
+    if (has_prefix("kom", word) || has_prefix("kon", word)) word[0] = 'c';
+    // No prefix begins with another byte.
+    if (has_prefix("sph", word) || word[0] < 'a' || word[0] > 'z') return;
+    const int letter = word[0] - 'a';
+    for (int k = by.start[letter]; k < by.start[letter + 1]; ++k) {
+        const int i = by.order[k];
+        if (has_prefix(prefix_texts[i], word)) {
+            word[0] = prefix_codes[i];
+            cut_front(word + 1, static_cast<std::int16_t>(text_length(prefix_texts[i]) - 1));
+            return;
+        }
+    }
+}
+
+namespace {
+
 SoundKey key_of_word(const char* word) {
     char coded[word_text_size];
     copy_text(word, coded);
-    prefix_code(prefix_encode, coded, sizeof coded);
+    encode_prefix(coded);
     PhoneticCode consonant;
     PhoneticCode full;
     transcribe_word(coded, consonant, full);
@@ -122,34 +162,31 @@ void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys)
 // three sounds the key is made of.
 constexpr int edit_reach = 5;
 
-// Adds the key of edited, a word the typed one becomes by an edit that guess says, or adds the
-// guess to the key when another edit led there before.
+// Adds the key of edited, a word the typed one becomes by the edit guess says, or adds the guess
+// to the key when another edit led there before.
 void add_edited(const Database& db, const char* edited, EditGuess guess, CandidateKeys& keys) {
-    const SoundKey key = key_of_word(edited);
-    for (int i = 0; i < keys.count; ++i) {
-        CandidateKey& k = keys.keys[i];
-        if (k.key != key) continue;
-        if (k.source != key_edited || k.guess_count == 0) return;
-        for (int g = 0; g < k.guess_count; ++g) {
-            const EditGuess& h = k.guesses[g];
-            if (h.same == guess.same && h.from == guess.from && h.typed_from == guess.typed_from) {
-                return;
-            }
-        }
-        // Too many ways there: every form is weighed.
-        if (k.guess_count == edit_guess_capacity) {
-            k.guess_count = 0;
-            return;
-        }
-        k.guesses[k.guess_count++] = guess;
+    const int before = keys.count;
+    const int at = add_candidate_key(db, key_of_word(edited), key_edited, keys);
+    if (at < 0) return;
+    CandidateKey& k = keys.keys[at];
+    if (at == before) {
+        k.guess_count = 1;
+        k.guesses[0] = guess;
         return;
     }
-    const int before = keys.count;
-    add_candidate_key(db, key, key_edited, keys);
-    if (keys.count == before) return;
-    CandidateKey& k = keys.keys[before];
-    k.guess_count = 1;
-    k.guesses[0] = guess;
+    // A key of another group, or one with too many ways there, has every form weighed.
+    if (k.source != key_edited || k.guess_count == 0) return;
+    for (int g = 0; g < k.guess_count; ++g) {
+        const EditGuess& h = k.guesses[g];
+        if (h.same == guess.same && h.from == guess.from && h.typed_from == guess.typed_from) {
+            return;
+        }
+    }
+    if (k.guess_count == edit_guess_capacity) {
+        k.guess_count = 0;
+        return;
+    }
+    k.guesses[k.guess_count++] = guess;
 }
 
 EditGuess guess_of(int same, int from, int typed_from) {
@@ -214,16 +251,39 @@ void add_index_neighbours(const Database& db, SoundKey key, CandidateKeys& keys)
 
 }  // namespace
 
-void add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys) {
-    if (keys.count >= candidate_key_capacity) return;
-    for (int i = 0; i < keys.count; ++i) {
-        if (keys.keys[i].key == key) return;
+void clear_candidate_keys(CandidateKeys& keys) {
+    keys.count = 0;
+    keys.seen_count = 0;
+    for (std::int16_t& place : keys.seen_place) place = seen_empty;
+}
+
+int add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys) {
+    unsigned h = (key * 40503u) & (seen_key_capacity - 1);
+    while (keys.seen_place[h] != seen_empty && keys.seen_key[h] != key) {
+        h = (h + 1) & (seen_key_capacity - 1);
     }
-    if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) < 0) return;
-    CandidateKey& k = keys.keys[keys.count++];
-    k.key = key;
-    k.source = source;
-    k.guess_count = 0;
+    if (keys.seen_place[h] != seen_empty) return keys.seen_place[h];
+    // Met before but not remembered: told by the list.
+    if (keys.seen_count >= seen_key_most) {
+        for (int i = 0; i < keys.count; ++i) {
+            if (keys.keys[i].key == key) return i;
+        }
+    }
+    std::int16_t place = seen_absent;
+    if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) >= 0) {
+        if (keys.count >= candidate_key_capacity) return -1;
+        place = static_cast<std::int16_t>(keys.count);
+        CandidateKey& k = keys.keys[keys.count++];
+        k.key = key;
+        k.source = source;
+        k.guess_count = 0;
+    }
+    if (keys.seen_count < seen_key_most) {
+        keys.seen_key[h] = key;
+        keys.seen_place[h] = place;
+        ++keys.seen_count;
+    }
+    return place;
 }
 
 bool fits_edit(const CandidateKey& key, const char* letters, int checked, const char* typed,

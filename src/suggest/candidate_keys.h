@@ -45,14 +45,31 @@ struct CandidateKey {
     EditGuess guesses[edit_guess_capacity];
 };
 
+// Keys already met for a word, hashed: hundreds of edits lead to a few dozen keys.
+inline constexpr int seen_key_capacity = 1024;   // a power of two
+inline constexpr int seen_key_most = 768;        // met keys remembered, the rest looked up again
+inline constexpr std::int16_t seen_empty = -2;   // a free place
+inline constexpr std::int16_t seen_absent = -1;  // a key the index lacks
+
 // The keys to read, each once, only those the index holds, by source.
 struct CandidateKeys {
     CandidateKey keys[candidate_key_capacity];
     int count;
+    std::uint16_t seen_key[seen_key_capacity];
+    std::int16_t seen_place[seen_key_capacity];  // in keys, or seen_empty or seen_absent
+    int seen_count;
 };
 
+// Empties keys for another word.
+void clear_candidate_keys(CandidateKeys& keys);
+
+// Codes the word's leading prefix as prefix_code(prefix_encode, ...) does, trying only the
+// prefixes of its first letter: a suggestion codes hundreds of edited words.
+void encode_prefix(char* word);
+
 // Adds key from source unless it is already there, absent from the index, or the list is full.
-void add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys);
+// Returns its place in the list (an earlier one when it was there), or -1 when it is not in it.
+int add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys);
 
 // Letters of the typed word after an edit that a form must have as the typed word has them.
 inline constexpr int guess_context = 2;

@@ -227,7 +227,7 @@ int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacit
     prepare_spelling(word, w.spelled);
     const TypedCodes typed{word, w.typed.typed_consonant_code,
                            w.has_respelling ? w.respelled.typed_consonant_code : nullptr};
-    w.keys.count = 0;
+    clear_candidate_keys(w.keys);
     int read = 0;
     for (const KeySource group : {key_of_look_up, key_heard_alike, key_nearby, key_edited}) {
         if (group != key_of_look_up && found_close(w)) break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dict/dictionary_walk.h"
+#include "dict/prefix_codes.h"
 #include "lookup/candidate_search.h"
 #include "phonetic/text.h"
 #include "suggest/spelling_distance.h"
@@ -37,6 +38,27 @@ TEST(SpellingDistance, CheapSlipsCostLessThanAnEdit) {
             << c.typed << " " << c.candidate;
     }
     EXPECT_EQ(spelling_distance("kit", "pan", 12), 13);
+}
+
+TEST(EncodePrefix, CodesAsThePrefixCoderDoes) {
+    std::vector<std::string> words = {"kombat", "konvict", "sphere",    "",     "a",
+                                      "x-ray",  "'tis",    "transport", "tram", "under",
+                                      "unit",   "chrome",  "chin"};
+    for (int i = 0; i < prefix_count; ++i) {
+        const std::string prefix = prefix_texts[i];
+        words.push_back(prefix);
+        words.push_back(prefix + "ing");
+        words.push_back(prefix.substr(0, prefix.size() - 1) + "z");
+    }
+    for (const std::string& word : words) {
+        char expected[word_text_size];
+        char got[word_text_size];
+        copy_text(word.c_str(), expected);
+        copy_text(word.c_str(), got);
+        prefix_code(prefix_encode, expected, sizeof expected);
+        encode_prefix(got);
+        EXPECT_STREQ(got, expected) << word;
+    }
 }
 
 class Suggest : public ::testing::Test {
