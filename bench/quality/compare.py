@@ -3,7 +3,8 @@
 quality report uses, and the speed of each one's -a pipe.
 
   compare.py --tolmdb TOLMDB --dictionary DIR [--codespell DICTIONARY.TXT] [--respellings TSV]
-             [--pipe-build BUILD_DIR] [--runs N] [--checker-runs N]
+             [--pipe-build BUILD_DIR] [--runs N] [--checker-runs N] [--checker-words N]
+             [--cache DIR]
 
 The rows are quality.py's, kept when TOLM stores the right word. Each misspelling goes to
 `tolmdb suggest -n 10`, to `aspell -a --lang=en_US` (its default suggestion mode, normal) and to
@@ -14,9 +15,15 @@ figures are given again over the rows both store, for TOLM beside it.
 
 The pipe speed: bench/pipe_throughput.sh's text through each program's -a pipe, words a second
 of the median user CPU of --runs runs of TOLM's and --checker-runs of each checker's, and TOLM's
-over the other's.
+over the other's. TOLM's pipe reads the whole text ten times a run; a checker reads its first
+--checker-words words once (hunspell takes minutes for the whole).
+
+The checkers' answers on the rows do not change from run to run: with --cache they are kept in
+that folder, by checker, version and words, and read from there the next time.
 """
 import argparse
+import hashlib
+import json
 import os
 import re
 import subprocess
@@ -65,6 +72,23 @@ def pipe_answers(command, words):
     return answers
 
 
+def cached_answers(args, command, words):
+    """pipe_answers, kept in --cache when it is given."""
+    if not args.cache:
+        return pipe_answers(command, words)
+    digest = hashlib.sha1("\n".join(words).encode()).hexdigest()[:16]
+    name = "%s-%s.json" % (version(command).replace(" ", "-"), digest)
+    path = os.path.join(args.cache, name)
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    answers = pipe_answers(command, words)
+    os.makedirs(args.cache, exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(answers, f)
+    return answers
+
+
 def parse_answer(lines):
     """The answer lines of one word: '*', '+ root' and '-' take it for a word, '&' gives
     suggestions and '#' none."""
@@ -104,28 +128,30 @@ def quality_table(args, name, rows):
     print("  %-28s %8s %8s %8s   %s" % ("", "top-1", "top-5", "top-10", "misspelling taken"))
     print("  %-28s %8s %8s %8s" % tuple(["TOLM suggest"] + shares(tolm, everyone)))
     for checker, command in CHECKERS:
-        answers = pipe_answers(command, wrongs)
+        answers = cached_answers(args, command, wrongs)
         places = [place_of(r, a) for r, a in zip(rights, answers)]
         taken = sum(a is None for a in answers)
         print("  %-28s %8s %8s %8s   %s" % tuple([version(command)] + shares(places, everyone) +
                                                [format(taken, ",")]))
         unique = sorted(set(rights))
-        known = {r for r, a in zip(unique, pipe_answers(command, unique)) if a is None}
+        known = {r for r, a in zip(unique, cached_answers(args, command, unique)) if a is None}
         both = [r in known for r in rights]
         print("    over the %s rows %s also stores:" % (format(sum(both), ","), checker))
         print("    %-26s %8s %8s %8s" % tuple(["TOLM suggest"] + shares(tolm, both)))
         print("    %-26s %8s %8s %8s" % tuple([checker] + shares(places, both)))
 
 
-def pipe_speed(args, command):
-    """Words a second of command's -a pipe over pipe_throughput.sh's text: TOLM's over the text
-    ten times a run, a checker's over it once (hunspell takes minutes for it)."""
+def pipe_speed(args, command, text=None):
+    """Words a second of command's -a pipe (tolm-spell's when None) over pipe_throughput.sh's
+    text, or over text read once."""
     env = dict(os.environ)
     runs = args.runs
     if command is not None:
         env["SPELL"] = " ".join(command)
-        env["REPEAT"] = "1"
         runs = args.checker_runs
+    if text is not None:
+        env["TEXT"] = text
+        env["REPEAT"] = "1"
     out = subprocess.run([os.path.join(HERE, "..", "pipe_throughput.sh"), args.pipe_build,
                           str(runs)], capture_output=True, text=True, check=True,
                          env=env).stdout
@@ -137,13 +163,20 @@ def pipe_speed(args, command):
 
 def speed_table(args):
     print("pipe speed (-a over pipe_throughput.sh's text; median user CPU of %d runs of TOLM, %d "
-          "of each checker)" % (args.runs, args.checker_runs))
+          "of each checker over the first %s words)" % (args.runs, args.checker_runs,
+                                                       format(args.checker_words, ",")))
     tolm = pipe_speed(args, None)
     print("  %-28s %9s words/s" % ("TOLM tolm-spell", format(tolm, ",")))
-    for _, command in CHECKERS:
-        other = pipe_speed(args, command)
-        print("  %-28s %9s words/s   TOLM / it %.1f" % (version(command), format(other, ","),
-                                                        tolm / other if other else 0))
+    # The same text ten words a line as pipe_throughput.sh makes it, cut to the checkers' share.
+    with open(os.path.join(args.pipe_build, "bench", "lookup_words.txt"), encoding="utf-8") as f:
+        words = [line.rstrip("\n") for line in f][:args.checker_words]
+    with tempfile.NamedTemporaryFile("w", suffix=".txt") as text:
+        text.write("".join(" ".join(words[i:i + 10]) + "\n" for i in range(0, len(words), 10)))
+        text.flush()
+        for _, command in CHECKERS:
+            other = pipe_speed(args, command, text.name)
+            print("  %-28s %9s words/s   TOLM / it %.1f" % (version(command), format(other, ","),
+                                                            tolm / other if other else 0))
 
 
 def main():
@@ -157,6 +190,9 @@ def main():
                         "no speed figures without it")
     parser.add_argument("--runs", type=int, default=5, help="runs of tolm-spell timed")
     parser.add_argument("--checker-runs", type=int, default=1, help="runs of each checker timed")
+    parser.add_argument("--checker-words", type=int, default=2000,
+                        help="words of the text each checker is timed on")
+    parser.add_argument("--cache", help="folder that keeps the checkers' answers on the rows")
     args = parser.parse_args()
     quality_table(args, "codespell", quality.codespell_rows(args.codespell))
     quality_table(args, "respellings by ear", quality.respelling_rows(args.respellings))
