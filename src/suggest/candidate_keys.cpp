@@ -5,6 +5,7 @@
 #include "phonetic/symbols.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
+#include "suggest/spelling_distance.h"
 
 namespace tolm {
 
@@ -162,6 +163,25 @@ void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys)
 // three sounds the key is made of.
 constexpr int edit_reach = 5;
 
+// Letters that stand for sounds alike or near, often written for each other.
+constexpr const char* letters_alike[] = {"bp", "dt", "ckgq", "csxz", "fvw", "gj", "mn", "lr"};
+
+// Whether c is a letter often meant where typed was typed: a key beside it, a vowel for a vowel,
+// or a letter of a sound alike.
+bool likely_for(char typed, char c) {
+    if (substitution_cost(typed, c) < edit_cost) return true;
+    for (const char* group : letters_alike) {
+        bool has_typed = false;
+        bool has_c = false;
+        for (const char* g = group; *g != '\0'; ++g) {
+            has_typed |= *g == typed;
+            has_c |= *g == c;
+        }
+        if (has_typed && has_c) return true;
+    }
+    return false;
+}
+
 // Adds the key of edited, a word the typed one becomes by the edit guess says, or adds the guess
 // to the key when another edit led there before.
 void add_edited(const Database& db, const char* edited, EditGuess guess, CandidateKeys& keys) {
@@ -195,7 +215,7 @@ EditGuess guess_of(int same, int from, int typed_from) {
 }
 
 // The keys of the word after one letter edit among its first letters: a letter left out, put
-// in, put for another, or two swapped.
+// in, put for one likely meant, or two swapped.
 void add_letter_edits(const Database& db, const char* word, CandidateKeys& keys) {
     const int length = text_length(word);
     if (length + 2 > static_cast<int>(word_text_size)) return;
@@ -203,20 +223,22 @@ void add_letter_edits(const Database& db, const char* word, CandidateKeys& keys)
     char edited[word_text_size];
     for (int i = 0; i <= reach; ++i) {
         if (i < length) {
-            // left out
+            // The letter typed there left out.
             for (int j = 0, k = 0; j <= length; ++j) {
                 if (j != i) edited[k++] = word[j];
             }
             add_edited(db, edited, guess_of(i, i, i + 1), keys);
         }
+        // Swapped with the next.
         if (i + 1 < length && word[i] != word[i + 1]) {
             copy_text(word, edited);
             edited[i] = word[i + 1];
             edited[i + 1] = word[i];
             add_edited(db, edited, guess_of(i, i + 2, i + 2), keys);
         }
+        // Another letter for it, of those likely meant; and any letter put in before it.
         for (char c = 'a'; c <= 'z'; ++c) {
-            if (i < length && c != word[i]) {
+            if (i < length && c != word[i] && likely_for(word[i], c)) {
                 copy_text(word, edited);
                 edited[i] = c;
                 add_edited(db, edited, guess_of(i, i + 1, i + 1), keys);
