@@ -8,6 +8,9 @@
 # The text is TEXT=FILE, or else the look-up benchmark's word list (BUILD_DIR/bench/
 # lookup_words.txt: stored words with misspellings among them), ten words a line, REPEAT times
 # (10 unless set).
+#
+# SPELL="COMMAND" times another program's -a pipe on the same text in place of tolm-spell -a
+# (e.g. SPELL="aspell -a --lang=en_US"); it is split at blanks.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,13 +38,16 @@ while [ "$i" -lt "$repeat" ]; do
     i=$((i + 1))
 done >"$input"
 
+# shellcheck disable=SC2086 # SPELL is split at blanks
+if [ -n "${SPELL:-}" ]; then set -- $SPELL; else set -- "$spell" -a; fi
 i=0
 while [ "$i" -lt "$runs" ]; do
-    /usr/bin/time -f '%U %M' -a -o "$times" "$spell" -a <"$input" >"$output"
+    /usr/bin/time -f '%U %M' -a -o "$times" "$@" <"$input" >"$output"
     i=$((i + 1))
 done
-# One answer line a word: the lines that are not the banner and not empty.
-count=$(grep -c '^[*&#]' "$output")
+# One answer line a word: the lines that are not the banner and not empty (a word taken through
+# its root or as a compound is answered with + or -).
+count=$(grep -c '^[*&#+-]' "$output")
 
 sort -n "$times" | awk -v n="$count" -v runs="$runs" '
     { user[NR] = $1; if ($2 > peak) peak = $2 }

@@ -31,6 +31,10 @@ packages=(
   wordnet-base
   scowl
   codespell
+  aspell
+  aspell-en
+  hunspell
+  hunspell-en-us
 )
 
 missing=()

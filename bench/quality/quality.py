@@ -85,12 +85,17 @@ def suggestion_figures(tolmdb_path, directory, rows, stored):
             ("top-10 of stored", share(within_stored[10], covered)), ("words a second", speed)]
 
 
+def stored_words(tolmdb_path, directory, rows):
+    """The right words of rows that the dictionary stores: looked up, they are found as they are."""
+    rights = sorted({r for _, r in rows})
+    return {r for r, a in zip(rights, look_up(tolmdb_path, directory, rights))
+            if a["match"] == "Exact" and a.get("chosen", "").lower() == r.lower()}
+
+
 def figures(tolmdb_path, directory, rows):
     answers, speed = timed(lambda ws: tolmdb.look_up(tolmdb_path, directory, ws),
                            [w for w, _ in rows])
-    rights = sorted({r for _, r in rows})
-    stored = {r for r, a in zip(rights, look_up(tolmdb_path, directory, rights))
-              if a["match"] == "Exact" and a.get("chosen", "").lower() == r.lower()}
+    stored = stored_words(tolmdb_path, directory, rows)
     top1 = top1_stored = not_found = close = weak = covered = 0
     for (_, right), answer in zip(rows, answers):
         hit = answer.get("chosen", "").lower() == right.lower()

@@ -5,6 +5,7 @@
 #include "phonetic/symbols.h"
 #include "phonetic/text.h"
 #include "phonetic/transcribe.h"
+#include "suggest/spelling_distance.h"
 
 namespace tolm {
 
@@ -28,10 +29,50 @@ constexpr int short_code = 3;
 // How far into the word swapped letters are looked for.
 constexpr int swapped_letters = 4;
 
+// The prefix codes by the letter their prefix begins with, each letter's in the order
+// prefix_code tries them: a word is tried against its own letter's only.
+struct PrefixesByLetter {
+    std::int8_t start[27];  // of each letter's run in order
+    std::int8_t order[prefix_count];
+};
+
+PrefixesByLetter sort_prefixes() {
+    PrefixesByLetter by{};
+    int n = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+        by.start[letter] = static_cast<std::int8_t>(n);
+        for (int i = 0; i < prefix_count; ++i) {
+            if (prefix_texts[i][0] == 'a' + letter) by.order[n++] = static_cast<std::int8_t>(i);
+        }
+    }
+    by.start[26] = static_cast<std::int8_t>(n);
+    return by;
+}
+
+}  // namespace
+
+void encode_prefix(char* word) {
+    static const PrefixesByLetter by = sort_prefixes();
+    if (has_prefix("kom", word) || has_prefix("kon", word)) word[0] = 'c';
+    // No prefix begins with another byte.
+    if (has_prefix("sph", word) || word[0] < 'a' || word[0] > 'z') return;
+    const int letter = word[0] - 'a';
+    for (int k = by.start[letter]; k < by.start[letter + 1]; ++k) {
+        const int i = by.order[k];
+        if (has_prefix(prefix_texts[i], word)) {
+            word[0] = prefix_codes[i];
+            cut_front(word + 1, static_cast<std::int16_t>(text_length(prefix_texts[i]) - 1));
+            return;
+        }
+    }
+}
+
+namespace {
+
 SoundKey key_of_word(const char* word) {
     char coded[word_text_size];
     copy_text(word, coded);
-    prefix_code(prefix_encode, coded, sizeof coded);
+    encode_prefix(coded);
     PhoneticCode consonant;
     PhoneticCode full;
     transcribe_word(coded, consonant, full);
@@ -104,24 +145,6 @@ void add_symbol_edits(const Database& db, const char* code, CandidateKeys& keys)
     }
 }
 
-// The keys with one symbol put in second or third place, worked out from the ranks a key is made
-// of (400 for the first symbol's, 20 for the second's) without ranking each symbol again.
-void add_symbol_insertions(const Database& db, const char* code, CandidateKeys& keys) {
-    if (code[0] == '\0') return;
-    const char one[2] = {code[0], '\0'};
-    const char two[3] = {code[0], code[1], '\0'};
-    const int first = make_sound_key(one);
-    const int first_two = make_sound_key(two);
-    const int second = (first_two - first) / 20;
-    for (int rank = 1; consonant_alphabet[rank - 1] != '\0'; ++rank) {
-        add_candidate_key(db, static_cast<SoundKey>(first + 20 * rank + second), key_inserted,
-                          keys);
-        if (code[1] != '\0') {
-            add_candidate_key(db, static_cast<SoundKey>(first_two + rank), key_inserted, keys);
-        }
-    }
-}
-
 // The keys of the word with two of its first letters swapped: the slip of the keys met most,
 // which can change the first sounds (teh, the).
 void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys) {
@@ -133,6 +156,100 @@ void add_letter_swaps(const Database& db, const char* word, CandidateKeys& keys)
         swapped[i] = word[i + 1];
         swapped[i + 1] = word[i];
         add_candidate_key(db, key_of_word(swapped), key_nearby, keys);
+    }
+}
+
+// How far into the word a letter edit is tried: an edit further on seldom changes the first
+// three sounds the key is made of.
+constexpr int edit_reach = 5;
+
+// Letters that stand for sounds alike or near, often written for each other.
+constexpr const char* letters_alike[] = {"bp", "dt", "ckgq", "csxz", "fvw", "gj", "mn", "lr"};
+
+// Whether c is a letter often meant where typed was typed: a key beside it, a vowel for a vowel,
+// or a letter of a sound alike.
+bool likely_for(char typed, char c) {
+    if (substitution_cost(typed, c) < edit_cost) return true;
+    for (const char* group : letters_alike) {
+        bool has_typed = false;
+        bool has_c = false;
+        for (const char* g = group; *g != '\0'; ++g) {
+            has_typed |= *g == typed;
+            has_c |= *g == c;
+        }
+        if (has_typed && has_c) return true;
+    }
+    return false;
+}
+
+// Adds the key of edited, a word the typed one becomes by the edit guess says, or adds the guess
+// to the key when another edit led there before.
+void add_edited(const Database& db, const char* edited, EditGuess guess, CandidateKeys& keys) {
+    const int before = keys.count;
+    const int at = add_candidate_key(db, key_of_word(edited), key_edited, keys);
+    if (at < 0) return;
+    CandidateKey& k = keys.keys[at];
+    if (at == before) {
+        k.guess_count = 1;
+        k.guesses[0] = guess;
+        return;
+    }
+    // A key of another group, or one with too many ways there, has every form weighed.
+    if (k.source != key_edited || k.guess_count == 0) return;
+    for (int g = 0; g < k.guess_count; ++g) {
+        const EditGuess& h = k.guesses[g];
+        if (h.same == guess.same && h.from == guess.from && h.typed_from == guess.typed_from) {
+            return;
+        }
+    }
+    if (k.guess_count == edit_guess_capacity) {
+        k.guess_count = 0;
+        return;
+    }
+    k.guesses[k.guess_count++] = guess;
+}
+
+EditGuess guess_of(int same, int from, int typed_from) {
+    return EditGuess{static_cast<std::int8_t>(same), static_cast<std::int8_t>(from),
+                     static_cast<std::int8_t>(typed_from)};
+}
+
+// The keys of the word after one letter edit among its first letters: a letter left out, put
+// in, put for one likely meant, or two swapped.
+void add_letter_edits(const Database& db, const char* word, CandidateKeys& keys) {
+    const int length = text_length(word);
+    if (length + 2 > static_cast<int>(word_text_size)) return;
+    const int reach = length < edit_reach ? length : edit_reach;
+    char edited[word_text_size];
+    for (int i = 0; i <= reach; ++i) {
+        if (i < length) {
+            // The letter typed there left out.
+            for (int j = 0, k = 0; j <= length; ++j) {
+                if (j != i) edited[k++] = word[j];
+            }
+            add_edited(db, edited, guess_of(i, i, i + 1), keys);
+        }
+        // Swapped with the next.
+        if (i + 1 < length && word[i] != word[i + 1]) {
+            copy_text(word, edited);
+            edited[i] = word[i + 1];
+            edited[i + 1] = word[i];
+            add_edited(db, edited, guess_of(i, i + 2, i + 2), keys);
+        }
+        // Another letter for it, of those likely meant; and any letter put in before it.
+        for (char c = 'a'; c <= 'z'; ++c) {
+            if (i < length && c != word[i] && likely_for(word[i], c)) {
+                copy_text(word, edited);
+                edited[i] = c;
+                add_edited(db, edited, guess_of(i, i + 1, i + 1), keys);
+            }
+            // A letter put in after the same letter makes the word put in before it.
+            if (i > 0 && word[i - 1] == c) continue;
+            for (int j = 0; j < i; ++j) edited[j] = word[j];
+            edited[i] = c;
+            for (int j = i; j <= length; ++j) edited[j + 1] = word[j];
+            add_edited(db, edited, guess_of(i, i + 1, i), keys);
+        }
     }
 }
 
@@ -156,13 +273,57 @@ void add_index_neighbours(const Database& db, SoundKey key, CandidateKeys& keys)
 
 }  // namespace
 
-void add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys) {
-    if (keys.count >= candidate_key_capacity) return;
-    for (int i = 0; i < keys.count; ++i) {
-        if (keys.keys[i].key == key) return;
+void clear_candidate_keys(CandidateKeys& keys) {
+    keys.count = 0;
+    keys.seen_count = 0;
+    for (std::int16_t& place : keys.seen_place) place = seen_empty;
+}
+
+int add_candidate_key(const Database& db, SoundKey key, KeySource source, CandidateKeys& keys) {
+    unsigned h = (key * 40503u) & (seen_key_capacity - 1);
+    while (keys.seen_place[h] != seen_empty && keys.seen_key[h] != key) {
+        h = (h + 1) & (seen_key_capacity - 1);
     }
-    if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) < 0) return;
-    keys.keys[keys.count++] = CandidateKey{key, source};
+    if (keys.seen_place[h] != seen_empty) return keys.seen_place[h];
+    // Met before but not remembered: told by the list.
+    if (keys.seen_count >= seen_key_most) {
+        for (int i = 0; i < keys.count; ++i) {
+            if (keys.keys[i].key == key) return i;
+        }
+    }
+    std::int16_t place = seen_absent;
+    if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) >= 0) {
+        if (keys.count >= candidate_key_capacity) return -1;
+        place = static_cast<std::int16_t>(keys.count);
+        CandidateKey& k = keys.keys[keys.count++];
+        k.key = key;
+        k.source = source;
+        k.guess_count = 0;
+    }
+    if (keys.seen_count < seen_key_most) {
+        keys.seen_key[h] = key;
+        keys.seen_place[h] = place;
+        ++keys.seen_count;
+    }
+    return place;
+}
+
+bool fits_edit(const CandidateKey& key, const char* letters, int checked, const char* typed,
+               int typed_length) {
+    if (key.guess_count == 0) return true;
+    for (int g = 0; g < key.guess_count; ++g) {
+        const EditGuess& guess = key.guesses[g];
+        bool fits = true;
+        for (int i = 0; i < guess.same && i < checked && fits; ++i) fits = letters[i] == typed[i];
+        for (int i = 0; i < guess_context && fits; ++i) {
+            const int at = guess.from + i;
+            const int typed_at = guess.typed_from + i;
+            if (at >= checked || typed_at >= typed_length) break;
+            fits = letters[at] == typed[typed_at];
+        }
+        if (fits) return true;
+    }
+    return false;
 }
 
 void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group,
@@ -188,8 +349,8 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
             add_letter_swaps(db, typed.word, keys);
             add_index_neighbours(db, make_sound_key(consonant), keys);
             break;
-        case key_inserted:
-            add_symbol_insertions(db, consonant, keys);
+        case key_edited:
+            add_letter_edits(db, typed.word, keys);
             break;
     }
 }

@@ -80,6 +80,10 @@ int least(int a, int b) {
 
 }  // namespace
 
+int substitution_cost(char typed, char meant) {
+    return substitutions[class_of(meant)][class_of(typed)];
+}
+
 void prepare_spelling(const char* text, SpelledText& out) {
     int n = 0;
     char before = '\0';

@@ -29,6 +29,10 @@ struct SpelledText {
     int length;
 };
 
+// What spelling_distance counts for the letter meant typed as the letter typed (two lower-case
+// letters): edit_cost, or less for a vowel for a vowel and a key beside the one meant.
+int substitution_cost(char typed, char meant);
+
 // Makes text (lower-case) ready for spelling_distance.
 void prepare_spelling(const char* text, SpelledText& out);
 

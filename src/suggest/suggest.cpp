@@ -26,8 +26,9 @@ constexpr int phonetic_cap = 16;
 constexpr int look_up_length_gap = 3;
 constexpr int nearby_length_gap = 2;
 constexpr int heard_alike_score = 60;  // a look-up key's form sounding this alike is kept
-// A form this close to the typed word makes the wider groups of keys needless.
-constexpr int close_enough = edit_cost;
+// A form this close to the typed word makes the wider groups of keys needless: one cheap slip
+// (a doubled letter, a vowel for a vowel, two letters swapped, a key beside the one meant).
+constexpr int close_enough = 7;
 
 // How far a form may be spelled from the typed word and still be suggested: from the look-up's
 // own keys, where it sounds alike, further than from the wider neighbourhood.
@@ -84,13 +85,14 @@ int pool_place(const SuggestWork& w, const char* letters, int penalty) {
     return penalty < w.pool[w.pool_worst].penalty ? w.pool_worst : -1;
 }
 
-// Weighs every form of the entries in the buffer's first n slots read from a key of source.
-void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, KeySource source) {
+// Weighs every form of the entries in the buffer's first n slots read from key.
+void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const CandidateKey& key) {
+    const KeySource source = key.source;
     const int length = w.spelled.length;
     const int gap_limit = source == key_of_look_up ? look_up_length_gap : nearby_length_gap;
     const int limit = spelling_limit(length, source);
     // A slip of the keys seldom changes the first letter but by swapping it with the second.
-    const bool same_start = source == key_nearby || source == key_inserted;
+    const bool same_start = source == key_nearby;
     const char start = w.spelled.letters[0];
     const char second = w.spelled.letters[1];
     forget_rows(w.rows);
@@ -105,6 +107,11 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, KeySource sour
             !starts_alike(letters_of(reinterpret_cast<const char*>(entry), spare), start, second)) {
             continue;
         }
+        if (key.guess_count > 0) {
+            // A form may change the head word's last two letters.
+            const char* head = letters_of(reinterpret_cast<const char*>(entry), spare);
+            if (!fits_edit(key, head, text_length(head) - 2, w.spelled.letters, length)) continue;
+        }
         const int forms = expand_entry(w.entry, table, entry, FormDisplay::matching);
         const char* form = w.entry.form_list;
         int form_length = 0;
@@ -116,6 +123,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, KeySource sour
             const int gap = (letters == form ? form_length : text_length(letters)) - length;
             if (gap > gap_limit || gap < -gap_limit) continue;
             if (same_start && !starts_alike(letters, start, second)) continue;
+            if (!fits_edit(key, letters, distance_text_max, w.spelled.letters, length)) continue;
             int cutoff = limit;
             if (w.pool_count == suggest_pool_size) {
                 const int room = w.pool[w.pool_worst].penalty - extra - 1;
@@ -220,15 +228,15 @@ int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacit
     prepare_spelling(word, w.spelled);
     const TypedCodes typed{word, w.typed.typed_consonant_code,
                            w.has_respelling ? w.respelled.typed_consonant_code : nullptr};
-    w.keys.count = 0;
+    clear_candidate_keys(w.keys);
     int read = 0;
-    for (const KeySource group : {key_of_look_up, key_heard_alike, key_nearby, key_inserted}) {
+    for (const KeySource group : {key_of_look_up, key_heard_alike, key_nearby, key_edited}) {
         if (group != key_of_look_up && found_close(w)) break;
         add_group_keys(suggester.db, typed, group, w.keys);
         for (; read < w.keys.count; ++read) {
             const int n = read_slots(suggester.db, suggester.files, w.keys.keys[read].key,
                                      w.buffer.slot(0), static_cast<std::uint16_t>(candidate_slots));
-            weigh_slots(w, suggester.db.suffix_table, n, group);
+            weigh_slots(w, suggester.db.suffix_table, n, w.keys.keys[read]);
         }
     }
     rank_pool(w, w.spelled.length);
@@ -243,6 +251,28 @@ int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacit
         out[i].score = score_of(p.penalty);
     }
     return count < 0 ? 0 : count;
+}
+
+bool is_stored(Suggester& suggester, const char* word) {
+    SuggestWork& w = suggester.work;
+    char coded[word_text_size];
+    copy_text(word, coded);
+    prefix_code(prefix_encode, coded, sizeof coded);
+    set_codes(w.typed, coded);
+    const int n =
+        read_slots(suggester.db, suggester.files, make_sound_key(w.typed.typed_consonant_code),
+                   w.buffer.slot(0), static_cast<std::uint16_t>(candidate_slots));
+    for (int i = 0; i < n; ++i) {
+        if (!w.buffer.is_head(i)) continue;
+        const int forms = expand_entry(w.entry, suggester.db.suffix_table, w.buffer.slot(i),
+                                       FormDisplay::matching);
+        const char* form = w.entry.form_list;
+        for (int k = 0; k < forms; ++k, form += std::strlen(form) + 1) {
+            char spare[suggestion_text_size];
+            if (same_text(letters_of(form, spare), word)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace tolm

@@ -68,4 +68,9 @@ struct Suggester {
 // stored as it is comes first, with score 100.
 int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacity);
 
+// Whether word (lower-case) is a form of an entry filed under its own sound key: the quick check
+// before suggestions are asked for. A word stored under another key is not seen here; suggest
+// gives it first.
+bool is_stored(Suggester& suggester, const char* word);
+
 }  // namespace tolm

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dict/dictionary_walk.h"
+#include "dict/prefix_codes.h"
 #include "lookup/candidate_search.h"
 #include "phonetic/text.h"
 #include "suggest/spelling_distance.h"
@@ -39,6 +40,27 @@ TEST(SpellingDistance, CheapSlipsCostLessThanAnEdit) {
     EXPECT_EQ(spelling_distance("kit", "pan", 12), 13);
 }
 
+TEST(EncodePrefix, CodesAsThePrefixCoderDoes) {
+    std::vector<std::string> words = {"kombat", "konvict", "sphere",    "",     "a",
+                                      "x-ray",  "'tis",    "transport", "tram", "under",
+                                      "unit",   "chrome",  "chin"};
+    for (int i = 0; i < prefix_count; ++i) {
+        const std::string prefix = prefix_texts[i];
+        words.push_back(prefix);
+        words.push_back(prefix + "ing");
+        words.push_back(prefix.substr(0, prefix.size() - 1) + "z");
+    }
+    for (const std::string& word : words) {
+        char expected[word_text_size];
+        char got[word_text_size];
+        copy_text(word.c_str(), expected);
+        copy_text(word.c_str(), got);
+        prefix_code(prefix_encode, expected, sizeof expected);
+        encode_prefix(got);
+        EXPECT_STREQ(got, expected) << word;
+    }
+}
+
 class Suggest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,6 +76,7 @@ class Suggest : public ::testing::Test {
             "wall	a side of a room	walls",
             "talk	to speak	talks|talked|talking",
             "chalk	a soft white stone	",
+            "output	what is put out	outputs",
         });
         ASSERT_FALSE(bytes.empty());
         write_file(path, bytes);
@@ -105,6 +128,23 @@ TEST_F(Suggest, TheRightWordFirst) {
         EXPECT_EQ(got[0], c.right) << c.typed;
     }
     EXPECT_NE(looked_up("teh"), "the");
+}
+
+TEST_F(Suggest, ALetterSlipAmongTheFirstLettersIsUndone) {
+    // A letter left out before the first sound: the key the typed word sounds like holds nothing
+    // near it, and no key beside it is the one meant.
+    const std::vector<std::string> got = forms("utput");
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0], "output");
+}
+
+TEST_F(Suggest, StoredWordsAreToldFromOthers) {
+    for (const char* word : {"walked", "the", "outputs", "knowledge"}) {
+        EXPECT_TRUE(is_stored(suggester, word)) << word;
+    }
+    for (const char* word : {"walkd", "teh", "outpu", "zzxqv"}) {
+        EXPECT_FALSE(is_stored(suggester, word)) << word;
+    }
 }
 
 TEST_F(Suggest, ScoresFallAndFormsComeOnce) {

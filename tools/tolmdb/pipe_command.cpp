@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "default_dictionary.h"
+#include "memory_files.h"
 #include "phonetic/word_rule.h"
 #include "pipe_words.h"
 #include "suggest/suggest.h"
@@ -29,8 +30,9 @@ constexpr std::array<std::string_view, 5> options_with_value = {"-p", "-w", "-W"
 
 struct PipeSession {
     DictionaryFile file;
+    MemoryFiles memory{file.files};
     SuggestWork work{};
-    Suggester suggester{*file.db, file.files, work};
+    Suggester suggester{*file.db, memory, work};
     std::array<Suggestion, suggest_pool_size> found{};
     std::unordered_set<std::string> accepted;  // lower case, for this session
     bool terse = false;
@@ -84,7 +86,7 @@ int suggest_for(PipeSession& s, const std::string& lower, bool& stored) {
 }
 
 bool is_known(PipeSession& s, const std::string& lower) {
-    if (s.accepted.count(lower) != 0) return true;
+    if (s.accepted.count(lower) != 0 || is_stored(s.suggester, lower.c_str())) return true;
     bool stored = false;
     suggest_for(s, lower, stored);
     return stored;
@@ -117,7 +119,7 @@ void check_word(PipeSession& s, std::string_view word, const LineWord& place) {
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    bool stored = s.accepted.count(lower) != 0;
+    bool stored = s.accepted.count(lower) != 0 || is_stored(s.suggester, lower.c_str());
     int n = 0;
     if (!stored) n = suggest_for(s, lower, stored);
     // A possessive of a stored word, or a hyphenated word of stored parts. Their checks fill the
@@ -243,6 +245,8 @@ int run_pipe(const std::vector<std::string>& args) {
     }
     auto session = std::make_unique<PipeSession>();
     if (!open_named_dictionary(directory, session->file)) return 2;
+    // Read from memory when the file can be read whole; else from the file, as before.
+    hold_in_memory(session->file, session->memory);
     std::fputs(banner.c_str(), stdout);
     std::fflush(stdout);
     std::string line;

@@ -7,6 +7,7 @@
 
 #include "default_dictionary.h"
 #include "display_text.h"
+#include "memory_files.h"
 #include "suggest/suggest.h"
 #include "typed_word.h"
 
@@ -16,8 +17,9 @@ namespace {
 
 struct SuggestSession {
     DictionaryFile file;
+    MemoryFiles memory{file.files};
     SuggestWork work{};
-    Suggester suggester{*file.db, file.files, work};
+    Suggester suggester{*file.db, memory, work};
     std::vector<Suggestion> found;
 };
 
@@ -69,6 +71,8 @@ bool suggest_word(SuggestSession& s, std::string word, bool json) {
 int run_suggest(const SuggestOptions& options) {
     auto session = std::make_unique<SuggestSession>();
     if (!open_named_dictionary(options.directory, session->file)) return 2;
+    // Read from memory when the file can be read whole; else from the file, as before.
+    hold_in_memory(session->file, session->memory);
     session->found.resize(static_cast<std::size_t>(options.count > 0 ? options.count : 0));
     const bool all_good = for_each_input_word(options.words, [&](const std::string& word) {
         return suggest_word(*session, word, options.json);
