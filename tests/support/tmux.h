@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "support/eventually.h"
@@ -34,6 +35,16 @@ inline std::string run_command(const std::string& command) {
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
     pclose(pipe);
     return output;
+}
+
+// The line of the screen that holds text, or an empty text.
+inline std::string line_with(const std::string& screen, const std::string& text) {
+    std::istringstream lines(screen);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find(text) != std::string::npos) return line;
+    }
+    return "";
 }
 
 class Tmux {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "support/eventually.h"
@@ -34,16 +33,6 @@ class SessionEndToEnd : public ::testing::Test {
     const TempFolder temp_folder{"e2e"};
     fs::path folder = temp_folder.path();
 };
-
-// The line of the screen that holds text, or an empty text.
-std::string line_with(const std::string& screen, const std::string& text) {
-    std::istringstream lines(screen);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.find(text) != std::string::npos) return line;
-    }
-    return "";
-}
 
 TEST_F(SessionEndToEnd, LookUpBrowseScanAndLeave) {
     Tmux tmux(command("C:dict"), 90, 28);

@@ -27,16 +27,6 @@ std::string suggested_form(const std::string& word, int n) {
     return line.substr(form, line.find("  (", form) - form);
 }
 
-// The line of the screen that holds text, or an empty text.
-std::string line_with(const std::string& screen, const std::string& text) {
-    std::istringstream lines(screen);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.find(text) != std::string::npos) return line;
-    }
-    return "";
-}
-
 TEST(OtherWordsEndToEnd, TheSecondSuggestionPickedIsShownAndTaken) {
     const std::string word = "definately";
     const std::string second = suggested_form(word, 2);
