@@ -19,10 +19,16 @@ def check_versions(path):
     """Warns when an installed package is not the version the generator was made for."""
     with open(path, encoding="ascii") as f:
         expected = [line.split() for line in f if line.strip() and not line.startswith("#")]
+    # One query for all the packages: each run of dpkg-query reads its whole database.
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Package}\t${Version}\n"]
+                            + [package for package, _ in expected],
+                            capture_output=True, text=True, check=False)
+    versions = {}
+    for line in result.stdout.splitlines():
+        package, _, version = line.partition("\t")
+        versions[package] = versions.get(package, "") + version
     for package, version in expected:
-        result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
-                                capture_output=True, text=True, check=False)
-        installed = result.stdout.strip() or "not installed"
+        installed = versions.get(package, "").strip() or "not installed"
         if installed != version:
             pipeline.log("warning: %s is %s, the generator was made for %s"
                          % (package, installed, version))

@@ -141,24 +141,48 @@ def look_up_each(tolmdb, directory, words):
                     "".join([w + "\n" for w in words]), "lookup")
 
 
+# The marker the readable look-up answer shows for each match.
+_MARKERS = {"None": " ? ", "Weak": "*  ", "Close": "** ", "Exact": "***", "BufferFull": " ! "}
+
+# A readable answer's first line is the word typed, the only line not indented.
+_ANSWER_START = re.compile(r"\n(?=[^ ])")
+
+
 def look_up_found(tolmdb, directory, words, wanted):
     """For each word (lower-case, as typed), in order: whether its look-up result has the match
     wanted(word) and chose the word, showing it among the forms (both compared lower-case).
-    A result that plainly says so is judged on its text; any other is decoded."""
-    for line, word in zip(_lines(tolmdb, ["lookup", "-d", directory, "--json"],
-                                 "".join([w + "\n" for w in words]), "lookup"), words):
-        match = wanted(word)
-        # A quote inside a JSON string is escaped, so ',"match":"' and the like only begin
-        # the fields themselves, and a quoted word between "[" and "]" is one of the forms.
-        forms = line.find(',"forms":[')
-        if (forms >= 0 and ',"match":"%s",' % match in line
-                and ',"chosen":"%s",' % word in line
-                and '"%s"' % word in line[forms:line.find("]", forms)]):
-            yield True
-            continue
-        r = _scan(line, 0)[0]
-        yield (r["match"] == match and r.get("chosen", "").lower() == word
-               and word in [f.lower() for f in r.get("forms", ())])
+    The readable answer is read, a fraction of the JSON one's size: the word, then the marker
+    and the form chosen, the head word, the gloss's lines indented one further, the other
+    forms. Printable ASCII words, as every stored word is, are shown as they are."""
+    text = "".join([w + "\n" for w in words])
+    words = iter(words)
+    rest = ""
+    for block in _blocks(tolmdb, ["lookup", "-d", directory], text, "lookup"):
+        answers = _ANSWER_START.split(rest + block)
+        # The last answer may go on in the next block.
+        rest = answers.pop()
+        for answer, word in zip(answers, words):
+            yield _found(answer, word, _MARKERS[wanted(word)])
+    if rest:
+        for word in words:
+            yield _found(rest.rstrip("\n"), word, _MARKERS[wanted(word)])
+            break
+
+
+def _found(answer, word, marker):
+    """Whether a readable answer (its lines without the last line end) has the marker, chose
+    the word and shows it among the forms, compared lower-case."""
+    # Indented lines begin with two blanks and a letter only when they hold a form (the head
+    # word first), since the chosen form's line begins with the marker and the gloss's with a
+    # third blank: a form line equal to the word is found as text.
+    line = "\n  " + word
+    if (answer.startswith("%s\n  %s  %s\n" % (word, marker, word))
+            and (line + "\n" in answer or answer.endswith(line))):
+        return True
+    lines = answer.split("\n")
+    if len(lines) < 3 or lines[1][2:7] != marker + "  " or lines[1][7:].lower() != word:
+        return False
+    return word in [f[2:].lower() for f in lines[2:] if f[2:3] != " "]
 
 
 def suggest(tolmdb, directory, words, count=10):
