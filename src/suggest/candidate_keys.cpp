@@ -166,20 +166,39 @@ constexpr int edit_reach = 5;
 // Letters that stand for sounds alike or near, often written for each other.
 constexpr const char* letters_alike[] = {"bp", "dt", "ckgq", "csxz", "fvw", "gj", "mn", "lr"};
 
-// Whether c is a letter often meant where typed was typed: a key beside it, a vowel for a vowel,
-// or a letter of a sound alike.
-bool likely_for(char typed, char c) {
-    if (substitution_cost(typed, c) < edit_cost) return true;
-    for (const char* group : letters_alike) {
-        bool has_typed = false;
-        bool has_c = false;
-        for (const char* g = group; *g != '\0'; ++g) {
-            has_typed |= *g == typed;
-            has_c |= *g == c;
+// Whether one letter is often meant where another was typed: a key beside it, a vowel for a
+// vowel, or a letter of a sound alike. Asked 26 times a place of every edited word, so made once.
+struct LikelyLetters {
+    bool meant[26][26];  // by the letter typed, then the letter meant
+};
+
+LikelyLetters likely_letters() {
+    LikelyLetters t{};
+    for (int a = 0; a < 26; ++a) {
+        for (int b = 0; b < 26; ++b) {
+            const char typed = static_cast<char>('a' + a);
+            const char c = static_cast<char>('a' + b);
+            bool likely = substitution_cost(typed, c) < edit_cost;
+            for (const char* group : letters_alike) {
+                bool has_typed = false;
+                bool has_c = false;
+                for (const char* g = group; *g != '\0'; ++g) {
+                    has_typed |= *g == typed;
+                    has_c |= *g == c;
+                }
+                likely |= has_typed && has_c;
+            }
+            t.meant[a][b] = likely;
         }
-        if (has_typed && has_c) return true;
     }
-    return false;
+    return t;
+}
+
+// Whether c (a to z) is a letter often meant where typed was typed.
+bool likely_for(char typed, char c) {
+    static const LikelyLetters table = likely_letters();
+    if (typed < 'a' || typed > 'z') return substitution_cost(typed, c) < edit_cost;
+    return table.meant[typed - 'a'][c - 'a'];
 }
 
 // Adds the key of edited, a word the typed one becomes by the edit guess says, or adds the guess

@@ -67,11 +67,23 @@ std::uint8_t class_of(char c) {
     return letter_classes[static_cast<unsigned char>(c)];
 }
 
+// Cost of each byte left out where it is not a doubled letter: read for every candidate letter.
+constexpr std::array<std::uint8_t, 256> make_left_out() {
+    std::array<std::uint8_t, 256> cost{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool silent = is_vowel(c) || c == 'h' || c == '\'' || c == '-' || c == ' ';
+        cost[b] = static_cast<std::uint8_t>(silent ? silent_letter : edit_cost);
+    }
+    return cost;
+}
+
+constexpr std::array<std::uint8_t, 256> left_out_costs = make_left_out();
+
 // Cost of a letter c standing in one text, between before and after, and missing from the other.
 int left_out_cost(char before, char c, char after) {
     if (before == c || after == c) return doubled_letter;
-    if (is_vowel(c) || c == 'h' || c == '\'' || c == '-' || c == ' ') return silent_letter;
-    return edit_cost;
+    return left_out_costs[static_cast<unsigned char>(c)];
 }
 
 int least(int a, int b) {

@@ -102,15 +102,15 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
         const Byte* entry = w.buffer.slot(i);
         const int extra = rank_penalty(rank++);
         char spare[suggestion_text_size];
-        // The entry's forms begin as its head word does.
-        if (same_start &&
-            !starts_alike(letters_of(reinterpret_cast<const char*>(entry), spare), start, second)) {
-            continue;
-        }
-        if (key.guess_count > 0) {
-            // A form may change the head word's last two letters.
+        if (same_start || key.guess_count > 0) {
             const char* head = letters_of(reinterpret_cast<const char*>(entry), spare);
-            if (!fits_edit(key, head, text_length(head) - 2, w.spelled.letters, length)) continue;
+            // The entry's forms begin as its head word does.
+            if (same_start && !starts_alike(head, start, second)) continue;
+            // A form may change the head word's last two letters.
+            if (key.guess_count > 0 &&
+                !fits_edit(key, head, text_length(head) - 2, w.spelled.letters, length)) {
+                continue;
+            }
         }
         const int forms = expand_entry(w.entry, table, entry, FormDisplay::matching);
         const char* form = w.entry.form_list;
