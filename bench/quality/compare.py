@@ -181,11 +181,7 @@ def speed_table(args):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tolmdb", required=True)
-    parser.add_argument("--dictionary", required=True)
-    parser.add_argument("--codespell",
-                        default="/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt")
-    parser.add_argument("--respellings", default=os.path.join(HERE, "respellings.tsv"))
+    quality.add_row_arguments(parser)
     parser.add_argument("--pipe-build", help="the build tree whose tolm-spell is timed; "
                         "no speed figures without it")
     parser.add_argument("--runs", type=int, default=5, help="runs of tolm-spell timed")

@@ -114,13 +114,18 @@ def figures(tolmdb_path, directory, rows):
             ("words a second", speed)], stored
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def add_row_arguments(parser):
+    """The options that name tolmdb, the dictionary and the lists of rows."""
     parser.add_argument("--tolmdb", required=True)
     parser.add_argument("--dictionary", required=True)
     parser.add_argument("--codespell",
                         default="/usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt")
     parser.add_argument("--respellings", default=__file__.rsplit("/", 1)[0] + "/respellings.tsv")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    add_row_arguments(parser)
     args = parser.parse_args()
     for name, rows in (("codespell", codespell_rows(args.codespell)),
                        ("respellings by ear", respelling_rows(args.respellings))):
