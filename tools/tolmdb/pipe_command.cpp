@@ -10,11 +10,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "default_dictionary.h"
-#include "memory_files.h"
 #include "phonetic/word_rule.h"
 #include "pipe_words.h"
 #include "suggest/suggest.h"
+#include "suggest_session.h"
 
 namespace tolm {
 
@@ -29,10 +28,7 @@ constexpr const char* banner_start = "@(#) International Ispell Version 3.1.20 (
 constexpr std::array<std::string_view, 5> options_with_value = {"-p", "-w", "-W", "-T", "-f"};
 
 struct PipeSession {
-    DictionaryFile file;
-    MemoryFiles memory{file.files};
-    SuggestWork work{};
-    Suggester suggester{*file.db, memory, work};
+    SuggestSession session;
     std::array<Suggestion, suggest_pool_size> found{};
     std::unordered_set<std::string> accepted;  // lower case, for this session
     bool terse = false;
@@ -79,14 +75,14 @@ bool same_letters(const char* form, std::string_view lower) {
 // Suggests for lower, a lower-case word the entry line takes. Returns how many were found;
 // stored is set when a form is the word itself.
 int suggest_for(PipeSession& s, const std::string& lower, bool& stored) {
-    const int n = suggest(s.suggester, lower.c_str(), s.found.data(), suggest_pool_size);
+    const int n = suggest(s.session.suggester, lower.c_str(), s.found.data(), suggest_pool_size);
     stored = false;
     for (int i = 0; i < n && !stored; ++i) stored = same_letters(s.found[i].form, lower);
     return n;
 }
 
 bool is_known(PipeSession& s, const std::string& lower) {
-    if (s.accepted.count(lower) != 0 || is_stored(s.suggester, lower.c_str())) return true;
+    if (s.accepted.count(lower) != 0 || is_stored(s.session.suggester, lower.c_str())) return true;
     bool stored = false;
     suggest_for(s, lower, stored);
     return stored;
@@ -119,7 +115,7 @@ void check_word(PipeSession& s, std::string_view word, const LineWord& place) {
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    bool stored = s.accepted.count(lower) != 0 || is_stored(s.suggester, lower.c_str());
+    bool stored = s.accepted.count(lower) != 0 || is_stored(s.session.suggester, lower.c_str());
     int n = 0;
     if (!stored) n = suggest_for(s, lower, stored);
     // A possessive of a stored word, or a hyphenated word of stored parts. Their checks fill the
@@ -244,9 +240,7 @@ int run_pipe(const std::vector<std::string>& args) {
         return 2;
     }
     auto session = std::make_unique<PipeSession>();
-    if (!open_named_dictionary(directory, session->file)) return 2;
-    // Read from memory when the file can be read whole; else from the file, as before.
-    hold_in_memory(session->file, session->memory);
+    if (!open_suggest_session(directory, session->session)) return 2;
     std::fputs(banner.c_str(), stdout);
     std::fflush(stdout);
     std::string line;

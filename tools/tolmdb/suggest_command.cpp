@@ -5,21 +5,17 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "default_dictionary.h"
 #include "display_text.h"
-#include "memory_files.h"
 #include "suggest/suggest.h"
+#include "suggest_session.h"
 #include "typed_word.h"
 
 namespace tolm {
 
 namespace {
 
-struct SuggestSession {
-    DictionaryFile file;
-    MemoryFiles memory{file.files};
-    SuggestWork work{};
-    Suggester suggester{*file.db, memory, work};
+struct SuggestRun {
+    SuggestSession session;
     std::vector<Suggestion> found;
 };
 
@@ -50,14 +46,14 @@ void print_readable(const std::string& word, const Suggestion* s, int n) {
     }
 }
 
-bool suggest_word(SuggestSession& s, std::string word, bool json) {
+bool suggest_word(SuggestRun& s, std::string word, bool json) {
     const std::string refused = take_typed_word(word);
     if (!refused.empty()) {
         std::cerr << "tolmdb: \"" << shown_text(word) << "\": " << refused << '\n';
         return false;
     }
-    const int n =
-        suggest(s.suggester, word.c_str(), s.found.data(), static_cast<int>(s.found.size()));
+    const int n = suggest(s.session.suggester, word.c_str(), s.found.data(),
+                          static_cast<int>(s.found.size()));
     if (json) {
         print_json(word, s.found.data(), n);
     } else {
@@ -69,10 +65,8 @@ bool suggest_word(SuggestSession& s, std::string word, bool json) {
 }  // namespace
 
 int run_suggest(const SuggestOptions& options) {
-    auto session = std::make_unique<SuggestSession>();
-    if (!open_named_dictionary(options.directory, session->file)) return 2;
-    // Read from memory when the file can be read whole; else from the file, as before.
-    hold_in_memory(session->file, session->memory);
+    auto session = std::make_unique<SuggestRun>();
+    if (!open_suggest_session(options.directory, session->session)) return 2;
     session->found.resize(static_cast<std::size_t>(options.count > 0 ? options.count : 0));
     const bool all_good = for_each_input_word(options.words, [&](const std::string& word) {
         return suggest_word(*session, word, options.json);
