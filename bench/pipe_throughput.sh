@@ -49,11 +49,4 @@ done
 # its root or as a compound is answered with + or -).
 count=$(grep -c '^[*&#+-]' "$output")
 
-sort -n "$times" | awk -v n="$count" -v runs="$runs" '
-    { user[NR] = $1; if ($2 > peak) peak = $2 }
-    END {
-        median = user[int((NR + 1) / 2)]
-        if (median <= 0) median = 0.01
-        printf "%d words, %d runs: median user %.2f s, %.0f words/s, %.2f us each, peak %d KB\n",
-               n, runs, median, n / median, median * 1e6 / n, peak
-    }'
+"$here/median_rate.sh" "$times" "$count" "$runs" words
