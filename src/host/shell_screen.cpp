@@ -183,12 +183,15 @@ void replay_renditions(ShellScreen& model, const char* bytes, std::size_t start,
 }
 
 // Whether lines written from the start of a line up to end stay in their rows: no TAB (its stop
-// may be anywhere) and no more than columns characters from a CR (a byte at most one each).
+// may be anywhere), no more than columns characters from a CR (a byte at most one each), and
+// every LF after a CR. A line feed alone keeps the cursor's column, and on the last row its row
+// too, where libvterm joins a combining character to the cell last written: written from the
+// top, the row would differ.
 bool stays_in_its_rows(const char* bytes, std::size_t start, std::size_t end, int columns) {
     int column = 0;
     for (std::size_t at = start; at < end; ++at) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte == '\t') return false;
+        if (byte == '\t' || (byte == '\n' && bytes[at - 1] != '\r')) return false;
         if (byte == '\r') {
             column = 0;
         } else if (byte >= 0x20 && ++column > columns) {

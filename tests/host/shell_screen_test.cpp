@@ -305,6 +305,10 @@ TEST_F(ShellScreenTest, LongOutputLeavesTheSameScreenAsLibvtermFedByteForByte) {
         {"lines that wrap in changing backgrounds", wrapped, true},
         {"lines written over by carriage returns",
          repeated("progress 10%\rprogress 20%\r\x1b[1mdone\x1b[m\r\n", 200) + "partial\r", true},
+        // A line feed alone keeps the column: libvterm joins the combining character to the cell
+        // the cursor left, on the row the scroll blanked.
+        {"a combining character after a line feed alone",
+         lines(300, "", "\r\n") + "a\n\xcc\x8d" + lines(10, "b\n\xcc\x81", "\r\n"), true},
         {"malformed text among the lines",
          lines(150, "", "\r\n") + "bad \xff\xe6\x97 text\r\n" + lines(150, "\xe6\x97\xa5", "\r\n"),
          true},
