@@ -117,8 +117,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
     for (int i = 0; i < n; ++i) {
         if (!w.buffer.is_head(i)) continue;
         const Byte* entry = w.buffer.slot(i);
-        const int extra =
-            rank_penalty(rank++) + (levels != nullptr ? common_penalty(levels[i]) : 0);
+        const int ranked = rank_penalty(rank++);
         char spare[suggestion_text_size];
         if (same_start || key.guess_count > 0) {
             const char* head = letters_of(reinterpret_cast<const char*>(entry), spare);
@@ -130,6 +129,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
                 continue;
             }
         }
+        const int extra = ranked + (levels != nullptr ? common_penalty(levels[i]) : 0);
         const int forms = expand_entry(w.entry, table, entry, FormDisplay::matching);
         const char* form = w.entry.form_list;
         int form_length = 0;
