@@ -73,10 +73,7 @@ SoundKey key_of_word(const char* word) {
     char coded[word_text_size];
     copy_text(word, coded);
     encode_prefix(coded);
-    PhoneticCode consonant;
-    PhoneticCode full;
-    transcribe_word(coded, consonant, full);
-    return make_sound_key(consonant);
+    return transcribe_key(coded);
 }
 
 // The key of the first three symbols of a code after one edit, written into a four-byte text.
