@@ -52,9 +52,26 @@ const char* form_at(const EntryScratch& e, int k) {
     return f;
 }
 
+// The prefix each code byte stands for, nullptr for other bytes: a suggestion writes out the
+// prefix of every stored form it weighs.
+struct PrefixByCode {
+    const char* text[256];
+};
+
+PrefixByCode prefixes_by_code() {
+    PrefixByCode by{};
+    for (int i = 0; i < prefix_count; ++i) {
+        const char*& text = by.text[static_cast<unsigned char>(prefix_codes[i])];
+        if (text == nullptr) text = prefix_texts[i];
+    }
+    return by;
+}
+
 // A stored form's letters: the form itself, or with its prefix code written out into spare.
 const char* letters_of(const char* form, char (&spare)[suggestion_text_size]) {
-    const char* prefix = is_lower(form[0]) != 0 ? nullptr : prefix_of_code(form[0]);
+    static const PrefixByCode by = prefixes_by_code();
+    const char* prefix =
+        is_lower(form[0]) != 0 ? nullptr : by.text[static_cast<unsigned char>(form[0])];
     if (prefix == nullptr) return form;
     copy_text(prefix, spare);
     const int at = text_length(spare);
