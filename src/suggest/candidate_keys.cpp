@@ -354,6 +354,10 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
             if (typed.respelled != nullptr) {
                 add_candidate_key(db, make_sound_key(typed.respelled), group, keys);
             }
+            // Two letters swapped are read before any form can seem close enough to stop: a
+            // swap can move the word to another first sound, while a letter put in or left out
+            // makes a word that is close as well (teh: tea before the).
+            add_letter_swaps(db, typed.word, keys);
             break;
         case key_heard_alike:
             add_prefix_codings(db, typed.word, keys);
@@ -362,7 +366,6 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
         case key_nearby:
             add_shorter_keys(db, consonant, group, keys);
             add_symbol_edits(db, consonant, keys);
-            add_letter_swaps(db, typed.word, keys);
             add_index_neighbours(db, make_sound_key(consonant), keys);
             break;
         case key_edited:

@@ -21,6 +21,9 @@ constexpr int rank_cap = 8;   // ranks from here on cost the same
 // sound far from the word meant, so that sound breaks ties more than it overrules spelling.
 constexpr int phonetic_weight = 8;
 constexpr int phonetic_cap = 16;
+// The most it adds to a form one slip of the keys away: such a slip can change the sound a lot
+// (hte: hit sounds nearer than the), so there the letters count for more.
+constexpr int one_slip_phonetic_cap = 12;
 // A form longer or shorter by more is not a candidate: from the look-up's keys, and from the
 // wider neighbourhood, where a slip of the keys changes the length by one or two letters.
 constexpr int look_up_length_gap = 3;
@@ -204,10 +207,9 @@ void rank_pool(SuggestWork& w, int length) {
                            (p.source == key_of_look_up && sound >= heard_alike_score);
         if (!close) continue;
         const int heard = phonetic_weight * (100 - sound) / 10;
+        const int cap = p.spelling <= edit_cost ? one_slip_phonetic_cap : phonetic_cap;
         p.penalty = static_cast<std::int16_t>(
-            p.spelling == 0 ? 0
-                            : p.spelling + rank_penalty(p.rank) +
-                                  (heard < phonetic_cap ? heard : phonetic_cap));
+            p.spelling == 0 ? 0 : p.spelling + rank_penalty(p.rank) + (heard < cap ? heard : cap));
         if (kept != i) w.pool[kept] = p;
         ++kept;
     }
