@@ -23,7 +23,7 @@ constexpr int phonetic_weight = 8;
 constexpr int phonetic_cap = 16;
 // The most it adds to a form one slip of the keys away: such a slip can change the sound a lot
 // (hte: hit sounds nearer than the), so there the letters count for more.
-constexpr int one_slip_phonetic_cap = 12;
+constexpr int one_slip_phonetic_cap = 14;
 // A form longer or shorter by more is not a candidate: from the look-up's keys, and from the
 // wider neighbourhood, where a slip of the keys changes the length by one or two letters.
 constexpr int look_up_length_gap = 3;
