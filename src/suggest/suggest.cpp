@@ -143,7 +143,10 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
             const int gap = (letters == form ? form_length : text_length(letters)) - length;
             if (gap > gap_limit || gap < -gap_limit) continue;
             if (same_start && !starts_alike(letters, start, second)) continue;
-            if (!fits_edit(key, letters, distance_text_max, w.spelled.letters, length)) continue;
+            if (key.guess_count > 0 &&
+                !fits_edit(key, letters, distance_text_max, w.spelled.letters, length)) {
+                continue;
+            }
             int cutoff = limit;
             if (w.pool_count == suggest_pool_size) {
                 const int room = w.pool[w.pool_worst].penalty - extra - 1;
