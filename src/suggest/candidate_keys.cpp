@@ -355,8 +355,8 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
                 add_candidate_key(db, make_sound_key(typed.respelled), group, keys);
             }
             // Two letters swapped are read before any form can seem close enough to stop: a
-            // swap can move the word to another first sound, while a letter put in or left out
-            // makes a word that is close as well (teh: tea before the).
+            // swap can move the word to other first sounds, while another word one cheap slip
+            // away is often near as well and would stop the reading first.
             add_letter_swaps(db, typed.word, keys);
             break;
         case key_heard_alike:
