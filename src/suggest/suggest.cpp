@@ -30,8 +30,9 @@ constexpr int look_up_length_gap = 3;
 constexpr int nearby_length_gap = 2;
 constexpr int heard_alike_score = 60;  // a look-up key's form sounding this alike is kept
 // A form this close to the typed word makes the wider groups of keys needless: one cheap slip
-// (a doubled letter, a vowel for a vowel, two letters swapped, a key beside the one meant).
-constexpr int close_enough = 7;
+// (a doubled letter, a vowel for a vowel, two letters swapped, a key beside the one meant, a
+// letter not typed) or two of the cheapest.
+constexpr int close_enough = 8;
 
 // How far a form may be spelled from the typed word and still be suggested: from the look-up's
 // own keys, where it sounds alike, further than from the wider neighbourhood.
