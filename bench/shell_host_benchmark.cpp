@@ -6,7 +6,8 @@
 //
 // - Output: `cat` of 50 MB (text lines with colours and some non-ASCII characters) through the
 //   hosted shell, against the same `cat` writing straight to the terminal. The runs alternate;
-//   the medians of their wall times and their ratio are reported, and the host's CPU time.
+//   the medians of their wall times and their ratio are reported, with the relaying thread's CPU
+//   time and how often it waited or was taken off the processor.
 // - The model: the CPU time the model of the shell's screen takes for the same output on its
 //   own, in the blocks the relay gives it.
 // - Keystrokes: single bytes typed one at a time into a program that reads and discards them
@@ -77,10 +78,13 @@ double thread_cpu_seconds(pthread_t thread) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
-// The CPU time the calling thread has used so far, in and out of the kernel.
+// The CPU time the calling thread has used so far, in and out of the kernel, and how often it
+// gave the processor up: waiting (voluntary) or taken off it (involuntary).
 struct CpuTime {
     double user = 0;
     double system = 0;
+    double waits = 0;
+    double preemptions = 0;
 };
 
 double seconds_of(const timeval& time) {
@@ -90,12 +94,14 @@ double seconds_of(const timeval& time) {
 CpuTime own_cpu_time() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return CpuTime{seconds_of(usage.ru_utime), seconds_of(usage.ru_stime)};
+    return CpuTime{seconds_of(usage.ru_utime), seconds_of(usage.ru_stime),
+                   static_cast<double>(usage.ru_nvcsw), static_cast<double>(usage.ru_nivcsw)};
 }
 
 CpuTime cpu_since(const CpuTime& before) {
     const CpuTime now = own_cpu_time();
-    return CpuTime{now.user - before.user, now.system - before.system};
+    return CpuTime{now.user - before.user, now.system - before.system, now.waits - before.waits,
+                   now.preemptions - before.preemptions};
 }
 
 // Writes output_size bytes of lines like a colourful listing would give.
@@ -365,18 +371,25 @@ struct RelayedMedians {
     double seconds;
     double user;
     double system;
+    double waits;
+    double preemptions;
 };
 
 RelayedMedians medians(const std::vector<RelayedRun>& runs) {
     std::vector<double> seconds;
     std::vector<double> user;
     std::vector<double> system;
+    std::vector<double> waits;
+    std::vector<double> preemptions;
     for (const RelayedRun& run : runs) {
         seconds.push_back(run.seconds);
         user.push_back(run.cpu.user);
         system.push_back(run.cpu.system);
+        waits.push_back(run.cpu.waits);
+        preemptions.push_back(run.cpu.preemptions);
     }
-    return RelayedMedians{median(seconds), median(user), median(system)};
+    return RelayedMedians{median(seconds), median(user), median(system), median(waits),
+                          median(preemptions)};
 }
 
 bool compare_output(const std::string& file, int rows, int columns) {
@@ -404,9 +417,10 @@ bool compare_output(const std::string& file, int rows, int columns) {
                 {"through the resident host:", medians(hosted)}};
     for (const auto& way : ways) {
         std::printf(
-            "  %s  %7.3f s  %5.0f MB/s  ratio to bare %.2f  CPU user %.3f s system %.3f s\n",
+            "  %s  %7.3f s  %5.0f MB/s  ratio to bare %.2f  CPU user %.3f s system %.3f s  "
+            "switches: waiting %.0f, preempted %.0f\n",
             way.way, way.run.seconds, megabytes / way.run.seconds, way.run.seconds / bare,
-            way.run.user, way.run.system);
+            way.run.user, way.run.system, way.run.waits, way.run.preemptions);
     }
     return true;
 }

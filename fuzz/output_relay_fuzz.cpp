@@ -46,10 +46,12 @@ bool same_colour(const VTermColor& a, const VTermColor& b) {
     return vterm_color_is_equal(&a, &b) != 0;
 }
 
+// The right half of a wide character is its marker alone: libvterm leaves what followed the
+// character that was there before behind it, which no screen shows.
 bool same_cell(const VTermScreenCell& a, const VTermScreenCell& b) {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL; ++i) {
         if (a.chars[i] != b.chars[i]) return false;
-        if (a.chars[i] == 0) break;
+        if (a.chars[i] == 0 || a.chars[0] == 0xFFFFFFFF) break;
     }
     return a.width == b.width && a.attrs.bold == b.attrs.bold &&
            a.attrs.underline == b.attrs.underline && a.attrs.italic == b.attrs.italic &&

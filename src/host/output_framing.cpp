@@ -136,6 +136,13 @@ bool continues_character(unsigned char lead, int length, unsigned char byte) {
     return byte >= 0x80 && byte <= 0xBF;
 }
 
+// Whether the whole character is a C1 control written in UTF-8 (U+0080 to U+009F). libvterm
+// takes it as text of no width and crashes writing it in insert mode; a terminal shows nothing
+// for it, so the model's copy leaves it out.
+bool is_c1_control(unsigned char lead, unsigned char second) {
+    return lead == 0xC2 && second < 0xA0;
+}
+
 struct GuardOutput {
     char* out;
     std::size_t written;
@@ -154,10 +161,11 @@ void guard_text_byte(ModelGuard& guard, unsigned char byte, GuardOutput& output)
         if (continues_character(guard.character[0], guard.character_length, byte)) {
             guard.character[guard.character_length++] = byte;
             if (guard.character_length == guard.character_size) {
+                guard.character_length = 0;
+                if (is_c1_control(guard.character[0], guard.character[1])) return;
                 for (int i = 0; i < guard.character_size; ++i) {
                     output.put(static_cast<char>(guard.character[i]));
                 }
-                guard.character_length = 0;
             }
             return;
         }
@@ -254,10 +262,11 @@ constexpr TextByteTable make_text_byte_table() {
 constexpr TextByteTable text_byte_table = make_text_byte_table();
 
 // The length of the well-formed UTF-8 character of size bytes that begins at bytes[at], or 0
-// when it is cut short or malformed.
+// when it is cut short or malformed, or a C1 control, which is left out.
 std::size_t whole_character(const char* bytes, std::size_t at, std::size_t count, int size) {
     const auto lead = static_cast<unsigned char>(bytes[at]);
     if (count - at < static_cast<std::size_t>(size)) return 0;
+    if (is_c1_control(lead, static_cast<unsigned char>(bytes[at + 1]))) return 0;
     for (int length = 1; length < size; ++length) {
         if (!continues_character(lead, length, static_cast<unsigned char>(bytes[at + length]))) {
             return 0;

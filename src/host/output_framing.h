@@ -49,8 +49,9 @@ inline constexpr int model_parameters_kept = 16;
 // the rest of a sequence whose parts are out of order as text; such sequences are cancelled with
 // CAN (18h) in the copy. Its UTF-8 decoder keeps a character cut
 // short by a control across later text and can make characters of no code point from it; so text
-// reaches it as whole UTF-8 characters, each malformed piece as U+FFFD, and a character begun at
-// the end of the output given waits for the rest.
+// reaches it as whole UTF-8 characters, each malformed piece as U+FFFD, C1 controls written in
+// UTF-8 left out (it crashes writing one in insert mode), and a character begun at the end of the
+// output given waits for the rest.
 enum class SequencePart : std::uint8_t { markers, parameters, intermediates };
 
 struct ModelGuard {

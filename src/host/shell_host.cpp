@@ -46,6 +46,9 @@ constexpr std::size_t model_backlog_capacity = 16 * output_chunk;
 constexpr int model_idle_ms = 10;
 // A backlog no larger than this is taken at once when there is nothing to relay.
 constexpr std::size_t small_model_backlog = 1024;
+// Full chunks of output relayed one after the other, with no wait between them, before the
+// other events are looked at: a full chunk means more is likely waiting.
+constexpr int chunks_a_turn = 4;
 // Reads of output once the shell has ended, at most.
 constexpr int drain_limit_reads = 64;
 
@@ -182,8 +185,9 @@ void feed_model(ShellHost& host, const char* bytes, std::size_t count) {
     host.model_backlog_length += count;
 }
 
-// Reads what the shell wrote (as much as is there, up to a chunk) and passes it on.
-void read_shell_output(ShellHost& host) {
+// Reads what the shell wrote (as much as is there, up to a chunk) and passes it on; true when
+// the chunk was filled, so that more is likely waiting.
+bool read_shell_output(ShellHost& host) {
     // Read straight into the model's backlog, behind what it holds.
     if (model_backlog_capacity - host.model_backlog_length < output_chunk) catch_up_model(host);
     char* output = host.model_backlog + host.model_backlog_length;
@@ -199,9 +203,17 @@ void read_shell_output(ShellHost& host) {
         }
         length += static_cast<std::size_t>(got);
     }
-    if (length == 0) return;
+    if (length == 0) return false;
     if (!host.window_shown) write_all(host.output_fd, output, length);
     host.model_backlog_length += length;
+    return length == output_chunk;
+}
+
+// Relays the shell's output: chunk after chunk while they come full.
+void relay_shell_output(ShellHost& host) {
+    for (int chunk = 0; chunk < chunks_a_turn && !host.output_closed; ++chunk) {
+        if (!read_shell_output(host)) return;
+    }
 }
 
 void show_shell(ShellHost& host) {
@@ -284,7 +296,7 @@ void handle_events(ShellHost& host, int timeout_ms) {
 
     if ((watched[wake].revents & POLLIN) != 0) handle_wake(host);
     if ((watched[master].revents & POLLOUT) != 0) flush_to_shell(host);
-    if ((watched[master].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_shell_output(host);
+    if ((watched[master].revents & (POLLIN | POLLHUP | POLLERR)) != 0) relay_shell_output(host);
     if ((watched[input].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(host.input);
     if ((watched[shell_end].revents & POLLIN) != 0) host.shell_ended = true;
     // With connections waiting the link is served on every turn, so their deadlines hold.

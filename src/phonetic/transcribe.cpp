@@ -327,10 +327,30 @@ constexpr LetterBits letter_bit_table() {
 }
 constexpr LetterBits letter_bits = letter_bit_table();
 
-}  // namespace
+// The key's symbols of a drawn code as draw_codes draws it: the first symbol and the next two
+// consonants, stopping there; the full code's cut at 21 symbols holds for them too.
+SoundKey draw_key(const Work& k) {
+    const char* const w = k.w;
+    const int length = k.n;
+    char code[4] = {};
+    if (length == 0) return make_sound_key(code);
+    code[0] = w[0];
+    int c = 1;
+    std::size_t n = 1;
+    char before = w[0];
+    for (int i = 1; i < length && n + 1 < phonetic_code_size && c < 3; ++i) {
+        const char symbol = w[i];
+        const bool drawn = symbol != sym::silent && symbol != before;
+        before = symbol;
+        if (!drawn) continue;
+        ++n;
+        if (consonant_rank(symbol) != 0) code[c++] = symbol;
+    }
+    return make_sound_key(code);
+}
 
-void transcribe_word(const char* word, PhoneticCode& consonant_code, PhoneticCode& full_code) {
-    Work k;
+// Copies word into a work copy and applies every rule in order.
+void apply_rules(const char* word, Work& k) {
     int n = 0;
     std::uint32_t letters = 0;
     for (; n < static_cast<int>(transcribe_word_max) && word[n] != '\0'; ++n) {
@@ -354,8 +374,20 @@ void transcribe_word(const char* word, PhoneticCode& consonant_code, PhoneticCod
     replace_gh(k);
     silence_ohn(k);
     drop_final_h(k);
+}
 
+}  // namespace
+
+void transcribe_word(const char* word, PhoneticCode& consonant_code, PhoneticCode& full_code) {
+    Work k;
+    apply_rules(word, k);
     draw_codes(k, consonant_code, full_code);
+}
+
+SoundKey transcribe_key(const char* word) {
+    Work k;
+    apply_rules(word, k);
+    return draw_key(k);
 }
 
 }  // namespace tolm

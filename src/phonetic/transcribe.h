@@ -16,4 +16,8 @@ inline constexpr std::size_t transcribe_word_max = 23;
 // Codes longer than 21 symbols are cut to 21.
 void transcribe_word(const char* word, PhoneticCode& consonant_code, PhoneticCode& full_code);
 
+// make_sound_key of word's consonant code, drawing no more of the code than the key takes: for
+// the many edited words a suggestion only needs the key of.
+SoundKey transcribe_key(const char* word);
+
 }  // namespace tolm

@@ -73,10 +73,7 @@ SoundKey key_of_word(const char* word) {
     char coded[word_text_size];
     copy_text(word, coded);
     encode_prefix(coded);
-    PhoneticCode consonant;
-    PhoneticCode full;
-    transcribe_word(coded, consonant, full);
-    return make_sound_key(consonant);
+    return transcribe_key(coded);
 }
 
 // The key of the first three symbols of a code after one edit, written into a four-byte text.
@@ -357,6 +354,10 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
             if (typed.respelled != nullptr) {
                 add_candidate_key(db, make_sound_key(typed.respelled), group, keys);
             }
+            // Two letters swapped are read before any form can seem close enough to stop: a
+            // swap can move the word to other first sounds, while another word one cheap slip
+            // away is often near as well and would stop the reading first.
+            add_letter_swaps(db, typed.word, keys);
             break;
         case key_heard_alike:
             add_prefix_codings(db, typed.word, keys);
@@ -365,7 +366,6 @@ void add_group_keys(const Database& db, const TypedCodes& typed, KeySource group
         case key_nearby:
             add_shorter_keys(db, consonant, group, keys);
             add_symbol_edits(db, consonant, keys);
-            add_letter_swaps(db, typed.word, keys);
             add_index_neighbours(db, make_sound_key(consonant), keys);
             break;
         case key_edited:

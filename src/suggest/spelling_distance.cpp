@@ -12,6 +12,7 @@ constexpr int key_beside = 7;
 constexpr int doubled_letter = 3;
 constexpr int silent_letter = 7;
 constexpr int swap_cost = 6;
+constexpr int missing_consonant = 5;
 
 // The keys around each letter of a US keyboard, a to z.
 constexpr const char* keyboard_rows[26] = {
@@ -84,6 +85,24 @@ constexpr std::array<std::uint8_t, 256> left_out_costs = make_left_out();
 int left_out_cost(char before, char c, char after) {
     if (before == c || after == c) return doubled_letter;
     return left_out_costs[static_cast<unsigned char>(c)];
+}
+
+// The same for a letter of the candidate that the typed word lacks: a key not struck is the
+// slip met most, and the one a typist's eye passes over, so it costs less than a wrong key
+// struck in its place (abtract: abstract before attract).
+constexpr std::array<std::uint8_t, 256> make_missing() {
+    std::array<std::uint8_t, 256> cost = make_left_out();
+    for (std::uint8_t& c : cost) {
+        if (c == edit_cost) c = missing_consonant;
+    }
+    return cost;
+}
+
+constexpr std::array<std::uint8_t, 256> missing_costs = make_missing();
+
+int missing_cost(char before, char c, char after) {
+    if (before == c || after == c) return doubled_letter;
+    return missing_costs[static_cast<unsigned char>(c)];
 }
 
 int least(int a, int b) {
@@ -162,7 +181,7 @@ int spelling_distance(const SpelledText& typed, const char* candidate, int band,
     for (int i = reused + 1; i <= n; ++i) {
         const char k = candidate[i - 1];
         const char k_before = i > 1 ? candidate[i - 2] : '\0';
-        const int inserted = left_out_cost(k_before, k, i < n ? candidate[i] : '\0');
+        const int inserted = missing_cost(k_before, k, i < n ? candidate[i] : '\0');
         const std::uint8_t* substitute = typed.substitutions[class_of(k)];
         const std::int16_t* before = table.rows[i - 1];
         // Before the second letter no swap is met: k_before is NUL, which no typed letter is.

@@ -21,14 +21,18 @@ constexpr int rank_cap = 8;   // ranks from here on cost the same
 // sound far from the word meant, so that sound breaks ties more than it overrules spelling.
 constexpr int phonetic_weight = 8;
 constexpr int phonetic_cap = 16;
+// The most it adds to a form one slip of the keys away: such a slip can change the sound a lot
+// (hte: hit sounds nearer than the), so there the letters count for more.
+constexpr int one_slip_phonetic_cap = 14;
 // A form longer or shorter by more is not a candidate: from the look-up's keys, and from the
 // wider neighbourhood, where a slip of the keys changes the length by one or two letters.
 constexpr int look_up_length_gap = 3;
 constexpr int nearby_length_gap = 2;
 constexpr int heard_alike_score = 60;  // a look-up key's form sounding this alike is kept
 // A form this close to the typed word makes the wider groups of keys needless: one cheap slip
-// (a doubled letter, a vowel for a vowel, two letters swapped, a key beside the one meant).
-constexpr int close_enough = 7;
+// (a doubled letter, a vowel for a vowel, two letters swapped, a key beside the one meant, a
+// letter not typed) or two of the cheapest.
+constexpr int close_enough = 8;
 
 // How far a form may be spelled from the typed word and still be suggested: from the look-up's
 // own keys, where it sounds alike, further than from the wider neighbourhood.
@@ -67,9 +71,26 @@ const char* form_at(const EntryScratch& e, int k) {
     return f;
 }
 
+// The prefix each code byte stands for, nullptr for other bytes: a suggestion writes out the
+// prefix of every stored form it weighs.
+struct PrefixByCode {
+    const char* text[256];
+};
+
+PrefixByCode prefixes_by_code() {
+    PrefixByCode by{};
+    for (int i = 0; i < prefix_count; ++i) {
+        const char*& text = by.text[static_cast<unsigned char>(prefix_codes[i])];
+        if (text == nullptr) text = prefix_texts[i];
+    }
+    return by;
+}
+
 // A stored form's letters: the form itself, or with its prefix code written out into spare.
 const char* letters_of(const char* form, char (&spare)[suggestion_text_size]) {
-    const char* prefix = is_lower(form[0]) != 0 ? nullptr : prefix_of_code(form[0]);
+    static const PrefixByCode by = prefixes_by_code();
+    const char* prefix =
+        is_lower(form[0]) != 0 ? nullptr : by.text[static_cast<unsigned char>(form[0])];
     if (prefix == nullptr) return form;
     copy_text(prefix, spare);
     const int at = text_length(spare);
@@ -141,7 +162,10 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
             const int gap = (letters == form ? form_length : text_length(letters)) - length;
             if (gap > gap_limit || gap < -gap_limit) continue;
             if (same_start && !starts_alike(letters, start, second)) continue;
-            if (!fits_edit(key, letters, distance_text_max, w.spelled.letters, length)) continue;
+            if (key.guess_count > 0 &&
+                !fits_edit(key, letters, distance_text_max, w.spelled.letters, length)) {
+                continue;
+            }
             int cutoff = limit;
             if (w.pool_count == suggest_pool_size) {
                 const int room = w.pool[w.pool_worst].penalty - extra - 1;
@@ -206,11 +230,12 @@ void rank_pool(SuggestWork& w, int length) {
                            (p.source == key_of_look_up && sound >= heard_alike_score);
         if (!close) continue;
         const int heard = phonetic_weight * (100 - sound) / 10;
+        const int cap = p.spelling <= edit_cost ? one_slip_phonetic_cap : phonetic_cap;
         p.penalty = static_cast<std::int16_t>(
             p.spelling == 0
                 ? 0
                 : p.spelling + (p.level < 0 ? rank_penalty(p.rank) : common_penalty(p.level)) +
-                      (heard < phonetic_cap ? heard : phonetic_cap));
+                      (heard < cap ? heard : cap));
         if (kept != i) w.pool[kept] = p;
         ++kept;
     }

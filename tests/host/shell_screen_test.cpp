@@ -526,6 +526,28 @@ TEST_F(ShellScreenTest, MalformedTextReachesTheModelAsReplacementCharacters) {
     }
 }
 
+// libvterm takes a C1 control written in UTF-8 as text of no width and crashes writing it in
+// insert mode; a terminal shows nothing for it, and neither does the model. U+00A0 is text.
+TEST_F(ShellScreenTest, C1ControlsWrittenInUtf8AreLeftOut) {
+    const std::string output = "\x1b[4h\xc2\x96x\xc2\x85\xc2\x9f\xc2\xa0y\xc2\x80";
+    for (const bool bytewise : {false, true}) {
+        SCOPED_TRACE(bytewise ? "byte by byte" : "at once");
+        open(4, 10);
+        if (bytewise) {
+            for (const char byte : output) feed(std::string(1, byte));
+        } else {
+            feed(output);
+        }
+        std::vector<std::uint32_t> cells;
+        for (int column = 0; column < 10 && shell_cell(model, 0, column).chars[0] != 0; ++column) {
+            cells.push_back(shell_cell(model, 0, column).chars[0]);
+        }
+        EXPECT_EQ(cells, (std::vector<std::uint32_t>{'x', 0xA0, 'y'}));
+        EXPECT_EQ(shell_cursor(model).col, 3);
+        close_shell_screen(model);
+    }
+}
+
 TEST_F(ShellScreenTest, AOneColumnTerminalGetsATwoColumnModel) {
     open(4, 1);
     EXPECT_EQ(model.columns, 2);

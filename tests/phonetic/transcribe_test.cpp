@@ -123,5 +123,48 @@ TEST(Transcription, LongWordsAreCutNotOverrun) {
     EXPECT_EQ(std::strncmp(full, word, 21), 0);
 }
 
+TEST(Transcription, KeyAloneIsTheFullCodesKey) {
+    // Words whose later letters change earlier symbols or cut the code: silent and merged
+    // letters, a gh cut out, a final h dropped, fewer than three consonants, and a word longer
+    // than the work area.
+    for (const char* word : {"",
+                             "a",
+                             "ah",
+                             "oh",
+                             "hah",
+                             "sigh",
+                             "night",
+                             "laughter",
+                             "laughters",
+                             "though",
+                             "rhyme",
+                             "ginormous",
+                             "gin",
+                             "knowledge",
+                             "psyche",
+                             "aisle",
+                             "answer",
+                             "sword",
+                             "two",
+                             "queue",
+                             "caesar",
+                             "church",
+                             "chlorine",
+                             "aaaaaaaaaaaaaaaaaaaaaaaaaaaab",
+                             "aeiouaeiouaeiouaeiouab",
+                             "babababababababababababababab",
+                             "o'clock",
+                             "ice-cream",
+                             "ad hoc"}) {
+        char coded[32];
+        copy_text(word, coded);
+        prefix_code(prefix_encode, coded, sizeof coded);
+        PhoneticCode consonant;
+        PhoneticCode full;
+        transcribe_word(coded, consonant, full);
+        EXPECT_EQ(transcribe_key(coded), make_sound_key(consonant)) << word;
+    }
+}
+
 }  // namespace
 }  // namespace tolm

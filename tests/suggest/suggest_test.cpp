@@ -27,14 +27,18 @@ TEST(SpellingDistance, CheapSlipsCostLessThanAnEdit) {
         int cost;
     };
     for (const Case& c : {
-             Case{"walk", "walk", 0}, Case{"wslk", "walk", 7},  // s beside a
-             Case{"wxlk", "walk", 10},                          // x far from a
-             Case{"definate", "definite", 5},                   // a vowel for a vowel
-             Case{"ocur", "occur", 3},                          // a doubled letter typed single
-             Case{"recieve", "receive", 6},                     // a swap
+             Case{"walk", "walk", 0},
+             Case{"wslk", "walk", 7},          // s beside a
+             Case{"wxlk", "walk", 10},         // x far from a
+             Case{"definate", "definite", 5},  // a vowel for a vowel
+             Case{"ocur", "occur", 3},         // a doubled letter typed single
+             Case{"recieve", "receive", 6},    // a swap
              Case{"kit", "pan", 25},
              Case{"x ray", "x-ray", 10},  // a mark for another costs a whole edit
              Case{"oneil", "o'neil", 7},  // a mark left out is cheap
+             // A key not struck costs less than a wrong one struck in its place.
+             Case{"abtract", "abstract", 5},
+             Case{"abtract", "attract", 10},
          }) {
         EXPECT_EQ(spelling_distance(c.typed, c.candidate, 100), c.cost)
             << c.typed << " " << c.candidate;

@@ -41,31 +41,31 @@ struct PipeCase {
 TEST(PipeCommand, AnswersEachLineAsTheProtocolSays) {
     const PipeCase cases[] = {
         {"right words, and unknown words with and without suggestions", "walk walkd zzqxv the\n",
-         "*\n& walkd 4 5: walked, walks, walk, walker\n# zzqxv 11\n*\n\n"},
+         "*\n& walkd 5 5: walked, walks, walk, walker, walking\n# zzqxv 11\n*\n\n"},
         {"an empty line", "\n", "\n"},
         {"capitals are checked as lower case and kept in suggestions", "NASA nasa Teh WALKD\n",
-         "*\n*\n& Teh 1 10: The\n& WALKD 4 14: WALKED, WALKS, WALK, WALKER\n\n"},
+         "*\n*\n& Teh 1 10: The\n& WALKD 5 14: WALKED, WALKS, WALK, WALKER, WALKING\n\n"},
         {"apostrophes inside a word, quotes around it, and a possessive",
          "O'Neil o'neil 'walk' walk's don't\n", "*\n*\n*\n*\n# don't 28\n\n"},
         {"hyphens: a stored whole, stored parts, an unknown part, a trailing dash",
          "Jean-Paul x-ray walk-phone walk-zzq walk--\n",
          "*\n*\n*\n& walk-zzq 3 27: walks, walked, walker\n*\n\n"},
         {"a line of text after a caret, which counts in the offsets", "^!walkd\n",
-         "& walkd 4 2: walked, walks, walk, walker\n\n"},
+         "& walkd 5 2: walked, walks, walk, walker, walking\n\n"},
         {"terse mode leaves out right words, until verbose mode again", "!\nwalk walkd\n%\nwalk\n",
-         "& walkd 4 5: walked, walks, walk, walker\n\n*\n\n"},
+         "& walkd 5 5: walked, walks, walk, walker, walking\n\n*\n\n"},
         {"a word added to the personal dictionary, or accepted for the session",
          "*Walkd\n@zzqxv\nwalkd zzqxv\n", "*\n*\n\n"},
         {"commands with nothing to answer", "#\n~tex\n+\n-\n`\n$$cr\nwalk\n", "*\n\n"},
         {"letters beyond A to Z, and offsets in characters",
          "caf\xc3\xa9 \xe2\x80\x9cwalkd\xe2\x80\x9d\n",
-         "*\n& walkd 4 6: walked, walks, walk, walker\n\n"},
+         "*\n& walkd 5 6: walked, walks, walk, walker, walking\n\n"},
         {"bytes that are not UTF-8 part words", "\xff\xfewalkd\xc3\n",
-         "& walkd 4 2: walked, walks, walk, walker\n\n"},
+         "& walkd 5 2: walked, walks, walk, walker, walking\n\n"},
         {"a word too long to be stored", "aaaaaaaaaaaaaaaaaaaaaa walk\n",
          "# aaaaaaaaaaaaaaaaaaaaaa 0\n*\n\n"},
         {"a carriage return before the line end", "walkd\r\n",
-         "& walkd 4 0: walked, walks, walk, walker\n\n"},
+         "& walkd 5 0: walked, walks, walk, walker, walking\n\n"},
     };
     for (const PipeCase& c : cases) {
         const ToolRun run = run_with_input(TOLMDB_PATH, "pipe -a -d " + dir, c.input);
@@ -80,15 +80,15 @@ TEST(PipeCommand, LongLine) {
     while (line.size() < 100000) line += "phone ";
     line += "walkd\n";
     const ToolRun run = run_with_input(TOLMDB_PATH, "pipe -a -d " + dir, "!\n" + line);
-    EXPECT_EQ(run.out, banner + "& walkd 4 " + std::to_string(line.size() - 6) +
-                           ": walked, walks, walk, walker\n\n");
+    EXPECT_EQ(run.out, banner + "& walkd 5 " + std::to_string(line.size() - 6) +
+                           ": walked, walks, walk, walker, walking\n\n");
 }
 
 TEST(PipeCommand, SpellProgramTakesEditorOptions) {
     const std::string input = "walk walkd\n";
     const std::string editor_options = " -m -B -C -p /nonexistent --encoding=utf-8 -d " + dir;
     const ToolRun plain = run_with_input(TOLMDB_PATH, "pipe -a -d " + dir, input);
-    EXPECT_EQ(plain.out, banner + "*\n& walkd 4 5: walked, walks, walk, walker\n\n");
+    EXPECT_EQ(plain.out, banner + "*\n& walkd 5 5: walked, walks, walk, walker, walking\n\n");
     for (const std::string& command :
          {std::string(TOLMDB_PATH) + " pipe -a", std::string(TOLM_SPELL_PATH) + " -a"}) {
         const ToolRun run = run_with_input(command, editor_options, input);
