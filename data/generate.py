@@ -12,7 +12,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from tolmgen import pipeline  # noqa: E402
+from tolmgen import commonness, pipeline  # noqa: E402
 
 
 def check_versions(path):
@@ -41,6 +41,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--tolmdb", required=True, help="the tolmdb program")
     parser.add_argument("--output", required=True, help="the dictionary source to write")
+    parser.add_argument("--levels",
+                        help="where to write each entry's commonness level, for commonness.py")
     parser.add_argument("--wordnet", default="/usr/share/wordnet")
     parser.add_argument("--scowl", default="/usr/share/dict/scowl")
     parser.add_argument("--codespell",
@@ -77,6 +79,9 @@ def main():
     temporary = options.output + ".part"
     pipeline.write_source(temporary, chosen, header)
     os.replace(temporary, options.output)
+    if options.levels:
+        commonness.write_levels(options.levels + ".part", chosen)
+        os.replace(options.levels + ".part", options.levels)
 
 
 if __name__ == "__main__":

@@ -44,6 +44,21 @@ int rank_penalty(int rank) {
     return rank_cost * (rank < rank_cap ? rank : rank_cap);
 }
 
+// For each size step of the word list (the high half of an entry's commonness level) below the
+// most common words, up to a most: a word few people write is seldom the one meant, but a close
+// spelling still beats a common word further off. The level's low half, WordNet's tag counts,
+// orders words a size step apart no better and is not weighed. Where the levels are known they
+// take the place of the rank under the key in the final ranking; in the gathering both count,
+// so that a crowded key's rarer entries do not fill the pool.
+constexpr int size_step_cost = 2;
+constexpr int common_cap = 12;
+
+int common_penalty(int level) {
+    if (level < 0) return 0;
+    const int penalty = size_step_cost * (level >> 4);
+    return penalty < common_cap ? penalty : common_cap;
+}
+
 void set_codes(LookupState& state, const char* coded) {
     transcribe_word(coded, state.typed_consonant_code, state.typed_full_code);
     state.typed_vowel_weight = vowel_weight(state.typed_full_code);
@@ -107,7 +122,9 @@ int pool_place(const SuggestWork& w, const char* letters, int penalty) {
 }
 
 // Weighs every form of the entries in the buffer's first n slots read from key.
-void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const CandidateKey& key) {
+// levels are the slots' commonness levels, or null when not known.
+void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const CandidateKey& key,
+                 const Byte* levels) {
     const KeySource source = key.source;
     const int length = w.spelled.length;
     const int gap_limit = source == key_of_look_up ? look_up_length_gap : nearby_length_gap;
@@ -121,7 +138,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
     for (int i = 0; i < n; ++i) {
         if (!w.buffer.is_head(i)) continue;
         const Byte* entry = w.buffer.slot(i);
-        const int extra = rank_penalty(rank++);
+        const int ranked = rank_penalty(rank++);
         char spare[suggestion_text_size];
         if (same_start || key.guess_count > 0) {
             const char* head = letters_of(reinterpret_cast<const char*>(entry), spare);
@@ -133,6 +150,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
                 continue;
             }
         }
+        const int extra = ranked + (levels != nullptr ? common_penalty(levels[i]) : 0);
         const int forms = expand_entry(w.entry, table, entry, FormDisplay::matching);
         const char* form = w.entry.form_list;
         int form_length = 0;
@@ -167,6 +185,7 @@ void weigh_slots(SuggestWork& w, const SuffixTable& table, int n, const Candidat
             p.form_index = static_cast<std::int16_t>(k);
             p.spelling = static_cast<std::int16_t>(spelling);
             p.rank = static_cast<std::int16_t>(rank - 1);
+            p.level = static_cast<std::int16_t>(levels != nullptr ? levels[i] : -1);
             p.penalty = static_cast<std::int16_t>(penalty);
             p.source = source;
             if (w.pool_count == suggest_pool_size) find_worst(w);
@@ -213,7 +232,10 @@ void rank_pool(SuggestWork& w, int length) {
         const int heard = phonetic_weight * (100 - sound) / 10;
         const int cap = p.spelling <= edit_cost ? one_slip_phonetic_cap : phonetic_cap;
         p.penalty = static_cast<std::int16_t>(
-            p.spelling == 0 ? 0 : p.spelling + rank_penalty(p.rank) + (heard < cap ? heard : cap));
+            p.spelling == 0
+                ? 0
+                : p.spelling + (p.level < 0 ? rank_penalty(p.rank) : common_penalty(p.level)) +
+                      (heard < cap ? heard : cap));
         if (kept != i) w.pool[kept] = p;
         ++kept;
     }
@@ -259,7 +281,12 @@ int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacit
         for (; read < w.keys.count; ++read) {
             const int n = read_slots(suggester.db, suggester.files, w.keys.keys[read].key,
                                      w.buffer.slot(0), static_cast<std::uint16_t>(candidate_slots));
-            weigh_slots(w, suggester.db.suffix_table, n, w.keys.keys[read]);
+            const bool leveled =
+                suggester.common != nullptr &&
+                read_levels(*suggester.common, suggester.db, suggester.files, w.keys.keys[read].key,
+                            w.levels, static_cast<std::uint16_t>(n));
+            weigh_slots(w, suggester.db.suffix_table, n, w.keys.keys[read],
+                        leveled ? w.levels : nullptr);
         }
     }
     rank_pool(w, w.spelled.length);

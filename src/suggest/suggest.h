@@ -10,6 +10,7 @@
 #include "dict/file_service.h"
 #include "lookup/lookup_state.h"
 #include "suggest/candidate_keys.h"
+#include "suggest/commonness.h"
 #include "suggest/spelling_distance.h"
 
 namespace tolm {
@@ -36,6 +37,7 @@ struct PoolEntry {
     std::int16_t form_index;             // in its entry
     std::int16_t spelling;               // spelling_distance to the typed word
     std::int16_t rank;                   // of its entry under its key: 0 for the most common
+    std::int16_t level;                  // its entry's commonness level; -1 when not known
     std::int16_t penalty;                // what the ranking adds up; lower is better
     KeySource source;
 };
@@ -52,6 +54,7 @@ struct SuggestWork {
     bool has_respelling;
     SpelledText spelled;  // the typed word's letters
     SpellingRows rows;
+    Byte levels[candidate_slots];  // the commonness levels of the slots in buffer
     PoolEntry pool[suggest_pool_size];
     int pool_count;
     int pool_worst;  // the place of the worst pool entry once the pool is full
@@ -61,6 +64,8 @@ struct Suggester {
     Database& db;
     FileService& files;
     SuggestWork& work;
+    // The dictionary's open commonness side file; none, or one not open, ranks without it.
+    const Commonness* common = nullptr;
 };
 
 // Fills out[0..capacity) with the best suggestions for word (lower-case, as the entry line takes

@@ -22,6 +22,8 @@ struct ProgramState {
     // The suggestion engine's work area, for the other words; suggest sets what it reads, so it
     // is not cleared from one session to the next.
     SuggestWork suggest_work;
+    // The dictionary's commonness side file, open while a session runs when it belongs to it.
+    Commonness commonness;
     // Where the cursor of display page 0 stood when the session began.
     std::int16_t saved_cursor_row;
     std::int16_t saved_cursor_column;

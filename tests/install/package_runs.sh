@@ -13,8 +13,8 @@ set -- "$work"/out/*.deb
 dpkg-deb -x "$1" "$work/root"
 
 fail() { echo "package: $*"; exit 1; }
-for file in usr/bin/tolm usr/bin/tolmdb usr/bin/tolm-spell usr/share/tolm/tolm.dat usr/share/doc/tolm/NOTICE \
-            usr/share/man/man1/tolm.1 usr/share/man/man1/tolmdb.1 usr/share/man/man5/tolm-source.5; do
+for file in usr/bin/tolm usr/bin/tolmdb usr/bin/tolm-spell usr/share/tolm/tolm.dat usr/share/tolm/tolm.cmn \
+            usr/share/doc/tolm/NOTICE usr/share/man/man1/tolm.1 usr/share/man/man1/tolmdb.1 usr/share/man/man5/tolm-source.5; do
   [ -f "$work/root/$file" ] || fail "$file is not in the package"
 done
 looked_up=$("$work/root/usr/bin/tolmdb" lookup fone) || fail "tolmdb lookup fone failed"

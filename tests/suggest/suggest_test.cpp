@@ -10,7 +10,9 @@
 #include "dict/prefix_codes.h"
 #include "lookup/candidate_search.h"
 #include "phonetic/text.h"
+#include "suggest/commonness.h"
 #include "suggest/spelling_distance.h"
+#include "support/commonness_file.h"
 #include "support/compiled_dictionary.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -169,6 +171,154 @@ TEST_F(Suggest, UnknownWordAndLimits) {
     ASSERT_GE(all.size(), 3u);
     EXPECT_EQ(forms("walks", 2), std::vector<std::string>(all.begin(), all.begin() + 2));
     EXPECT_TRUE(forms("walks", 0).empty());
+}
+
+TEST(Commonness, TheSideFileLiesBesideTheDictionary) {
+    struct Case {
+        const char* database;
+        std::size_t room;
+        const char* path;  // empty when it does not fit
+    };
+    for (const Case& c : {
+             Case{"\\tolm\\tolm.dat", 50, "\\tolm\\tolm.cmn"},
+             Case{"C:\\WORDS\\TOLM.DAT", 50, "C:\\WORDS\\tolm.cmn"},
+             Case{"C:tolm.dat", 50, "C:tolm.cmn"},
+             Case{"/usr/share/tolm/tolm.dat", 50, "/usr/share/tolm/tolm.cmn"},
+             Case{"tolm.dat", 9, "tolm.cmn"},
+             Case{"tolm.dat", 8, ""},
+             Case{"\\a-long-folder\\tolm.dat", 20, ""},
+         }) {
+        char out[64] = "unchanged";
+        EXPECT_EQ(commonness_path(c.database, out, c.room), c.path[0] != '\0') << c.database;
+        EXPECT_STREQ(out, c.path) << c.database;
+    }
+}
+
+TEST(Commonness, ChecksumIsZlibs) {
+    const char text[] = "123456789";
+    const auto* bytes = reinterpret_cast<const Byte*>(text);
+    EXPECT_EQ(crc32_update(0, bytes, 9), 0xCBF43926U);
+    EXPECT_EQ(crc32_update(crc32_update(0, bytes, 4), bytes + 4, 5), 0xCBF43926U);
+}
+
+// Four words one letter from "bxt" and from one another, and a three-slot entry among them.
+class SuggestCommonness : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::vector<Byte> bytes = compile({
+            "bat\ta flying animal\tbats",
+            "bet\tto risk money on an outcome\tbets|betting",
+            "bit\ta tiny piece\tbits",
+            "but\ton the other hand\t",
+            "carry\tmove while supporting, either in a vehicle or in one's hands or on one's "
+            "body\tcarries|carried|carrying",
+        });
+        ASSERT_FALSE(bytes.empty());
+        write_file(path, bytes);
+        ASSERT_EQ(open_dictionary(path, file), "");
+        plain = forms("bxt");
+        ASSERT_EQ(plain.size(), 4u);
+    }
+
+    void TearDown() override { close_commonness(common, file.files); }
+
+    // Writes side as the side file and opens it as the window and the tools do.
+    void open_side(const std::vector<Byte>& side) {
+        close_commonness(common, file.files);
+        write_file(side_path, side);
+        Byte scratch[100];
+        open_commonness(common, file.files, side_path.c_str(), *file.db, path.c_str(), scratch,
+                        sizeof scratch);
+    }
+
+    std::vector<std::string> forms(const char* word) {
+        Suggestion found[10];
+        const int count = suggest(suggester, word, found, 10);
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.emplace_back(found[i].form);
+        return out;
+    }
+
+    const TempFolder temp_folder{"commonness"};
+    std::string path = (temp_folder / "tolm.dat").string();
+    std::string side_path = (temp_folder / "tolm.cmn").string();
+    DictionaryFile file;
+    Commonness common;
+    std::unique_ptr<SuggestWork> work = std::make_unique<SuggestWork>();
+    Suggester suggester{*file.db, file.files, *work, &common};
+    std::vector<std::string> plain;
+};
+
+TEST_F(SuggestCommonness, ARareWordGoesBelowEquallyCloseCommonOnes) {
+    // Without a side file the first is chosen by sound and spelling alone; made rare, it is last.
+    const std::string rare = plain[0];
+    open_side(commonness_bytes(path, {{rare, 0x70}}));
+    ASSERT_GE(common.handle, 0);
+    std::vector<std::string> expected(plain.begin() + 1, plain.end());
+    expected.push_back(rare);
+    EXPECT_EQ(forms("bxt"), expected);
+    // A stored word comes first however rare; levels of common words change nothing.
+    EXPECT_EQ(forms(rare.c_str())[0], rare);
+    open_side(commonness_bytes(path, {}));
+    EXPECT_EQ(forms("bxt"), plain);
+}
+
+TEST_F(SuggestCommonness, ASideFileNotMadeForTheDictionaryIsNotUsed) {
+    const std::vector<Byte> good = commonness_bytes(path, {{plain[0], 0x70}});
+    ASSERT_GT(good.size(), commonness_header_size);
+    struct Case {
+        const char* what;
+        std::vector<Byte> side;
+    };
+    std::vector<Case> cases = {
+        {"short by a byte", {good.begin(), good.end() - 1}},
+        {"a byte too long", good},
+        {"header only", {good.begin(), good.begin() + commonness_header_size}},
+        {"short header", {good.begin(), good.begin() + 10}},
+        {"empty", {}},
+        {"another magic", good},
+        {"another dictionary's size", good},
+        {"another dictionary's checksum", good},
+    };
+    cases[1].side.push_back(0);
+    cases[5].side[7] = '2';
+    cases[6].side[8] ^= 1;
+    cases[7].side[15] ^= 0x80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_side(c.side);
+        EXPECT_EQ(common.handle, -1);
+        EXPECT_EQ(forms("bxt"), plain);
+    }
+    // No side file at all.
+    close_commonness(common, file.files);
+    std::filesystem::remove(side_path);
+    Byte scratch[100];
+    open_commonness(common, file.files, side_path.c_str(), *file.db, path.c_str(), scratch,
+                    sizeof scratch);
+    EXPECT_EQ(common.handle, -1);
+    EXPECT_EQ(forms("bxt"), plain);
+}
+
+TEST_F(SuggestCommonness, TheSideFileOfAnotherDictionaryIsNotUsed) {
+    // The dictionary compiled again with one gloss changed: as long, its slots where they were.
+    const std::string other_path = (temp_folder / "other.dat").string();
+    write_file(other_path, compile({
+                               "bat\ta flying animal\tbats",
+                               "bet\tto risk money on an outcome\tbets|betting",
+                               "bit\ta tiny bite\tbits",
+                               "but\ton the other hand\t",
+                               "carry\tmove while supporting, either in a vehicle or in one's "
+                               "hands or on one's body\tcarries|carried|carrying",
+                           }));
+    ASSERT_EQ(std::filesystem::file_size(other_path), std::filesystem::file_size(path));
+    write_file(side_path, commonness_bytes(path, {{plain[0], 0x70}}));
+    DictionaryFile other;
+    ASSERT_EQ(open_dictionary(other_path, other), "");
+    Byte scratch[100];
+    open_commonness(common, other.files, side_path.c_str(), *other.db, other_path.c_str(), scratch,
+                    sizeof scratch);
+    EXPECT_EQ(common.handle, -1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "dict/dictionary_walk.h"
 #include "suggest/suggest.h"
+#include "support/commonness_file.h"
 #include "window/other_words.h"
 #include "window/session_fixture.h"
 #include "window/window_picture.h"
@@ -43,13 +44,22 @@ class OtherWordsTest : public SessionTest {
     void SetUp() override { install(dictionary); }
 
     // What the suggestion engine gives for word on the same file, run directly.
-    std::vector<Suggestion> engine(const char* word) {
+    // With the side file beside the dictionary when with_commonness.
+    std::vector<Suggestion> engine(const char* word, bool with_commonness = false) {
         DictionaryFile file;
         EXPECT_EQ(open_dictionary(database().string(), file), "");
         const auto work = std::make_unique<SuggestWork>();
-        Suggester suggester{*file.db, file.files, *work};
+        Commonness common;
+        if (with_commonness) {
+            const std::string side = (database().parent_path() / commonness_file_name).string();
+            open_commonness(common, file.files, side.c_str(), *file.db, database().c_str(),
+                            work->buffer.slots, sizeof work->buffer.slots);
+            EXPECT_GE(common.handle, 0);
+        }
+        Suggester suggester{*file.db, file.files, *work, &common};
         Suggestion found[other_words_max];
         const int n = suggest(suggester, word, found, other_words_max);
+        close_commonness(common, file.files);
         return {found, found + n};
     }
 };
@@ -132,6 +142,23 @@ TEST_F(OtherWordsTest, TheFrameListsTheEngineSuggestionsAndEscLeavesTheWindowAsI
             !c.found ? "" : before.trimmed(c.browsed ? 3 : 1, c.browsed ? 14 : 45, 21);
         EXPECT_EQ(program.taken_word, shown);
     }
+}
+
+// With the commonness side file beside the dictionary, read through the emulated PC's files, the
+// frame still lists what the engine gives, now ranked by it.
+TEST_F(OtherWordsTest, TheFrameRanksByTheSideFileBesideTheDictionary) {
+    const std::vector<Suggestion> plain = engine("bxt");
+    ASSERT_GE(plain.size(), 2u);
+    write_file(database().parent_path() / commonness_file_name,
+               commonness_bytes(database().string(), {{plain[0].head, 0x70}}));
+    const std::vector<Suggestion> expected = engine("bxt", true);
+    ASSERT_EQ(expected.size(), plain.size());
+    EXPECT_STRNE(expected[0].form, plain[0].form);
+    KeyScript script;
+    script.type("bxt").enter().press(key_for_character('?')).look().escape().escape();
+    EXPECT_EQ(run(script), SessionEnd::closed);
+    ASSERT_EQ(script.screens.size(), 1u);
+    expect_listed(script.screens[0], expected);
 }
 
 // A pick is looked up as if typed: the entry line shows it, the result is its entry, browsing
