@@ -117,10 +117,24 @@ int read_choice(Display& d, const Suggestion* list, int count) {
     }
 }
 
+// Opens the commonness side file beside the database, when it belongs to it. A path that does
+// not fit is left empty, and no side file is opened.
+void open_side_file(OtherWords& other) {
+    Suggester& s = other.suggester;
+    char side_path[database_path_size];
+    commonness_path(s.db.database_path, side_path, sizeof side_path);
+    open_commonness(other.commonness, s.files, side_path, s.db, s.db.database_path,
+                    s.work.buffer.slots, static_cast<std::uint16_t>(sizeof s.work.buffer.slots));
+}
+
 }  // namespace
 
 int choose_other_word(Display& d, OtherWords& other, const char* word,
                       Suggestion (&list)[other_words_max]) {
+    if (!other.side_file_tried) {
+        other.side_file_tried = true;
+        open_side_file(other);
+    }
     const int count = suggest(other.suggester, word, list, other_words_max);
     // The frame covers the window's texts, which no result display redraws: the cells under it
     // are kept and put back whole.

@@ -13,10 +13,15 @@ namespace tolm {
 inline constexpr int other_words_max = 9;
 
 // What the frame lists and where it draws: the suggester over the session's open file, and the
-// video memory the window is drawn in, whose cells the frame covers and gives back.
+// video memory the window is drawn in, whose cells the frame covers and gives back. The
+// dictionary's commonness side file (the suggester's) is opened the first time the frame is
+// asked for in a session: checking that it belongs reads the whole dictionary, which a pop-up
+// that never asks should not wait for.
 struct OtherWords {
     Suggester& suggester;
     std::uint16_t video_segment;
+    Commonness& commonness;
+    bool side_file_tried;
 };
 
 // Lists the suggestions for word (lower case, as the entry line hands it over) into list and

@@ -22,7 +22,8 @@ struct ProgramState {
     // The suggestion engine's work area, for the other words; suggest sets what it reads, so it
     // is not cleared from one session to the next.
     SuggestWork suggest_work;
-    // The dictionary's commonness side file, open while a session runs when it belongs to it.
+    // The dictionary's commonness side file, opened when a session first lists other words
+    // and it belongs to the dictionary; closed at the session's end.
     Commonness commonness;
     // Where the cursor of display page 0 stood when the session began.
     std::int16_t saved_cursor_row;

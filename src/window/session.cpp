@@ -138,14 +138,8 @@ SessionEnd run_session(Pc& pc, ProgramState& program) {
 
     Lookup lookup{db, files, program.entry, program.buffer, program.lookup};
     Display display{pc, program.colour_scheme, lookup};
-    char side_path[database_path_size];
-    // A path that does not fit is left empty, and no side file is opened.
-    commonness_path(db.database_path, side_path, sizeof side_path);
-    open_commonness(program.commonness, files, side_path, db, db.database_path,
-                    program.suggest_work.buffer.slots,
-                    static_cast<std::uint16_t>(sizeof program.suggest_work.buffer.slots));
     Suggester suggester{db, files, program.suggest_work, &program.commonness};
-    OtherWords other{suggester, program.video_segment};
+    OtherWords other{suggester, program.video_segment, program.commonness, false};
     program.taken_word[0] = '\0';
     const SessionEnd end = entry_loop(display, other, program.taken_word);
 
