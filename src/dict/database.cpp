@@ -110,6 +110,11 @@ std::uint16_t read_slots(Database& db, FileService& files, SoundKey key, Byte* d
                          std::uint16_t budget) {
     const std::int16_t i = find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count));
     if (i < 0) return 0;
+    return read_slots_at(db, files, i, dest, budget);
+}
+
+std::uint16_t read_slots_at(Database& db, FileService& files, std::int16_t i, Byte* dest,
+                            std::uint16_t budget) {
     std::uint16_t n = key_slot_count(db, i);
     if (n > budget) n = budget;
     const std::uint32_t at =

@@ -57,4 +57,8 @@ std::uint16_t key_slot_count(const Database& db, std::int16_t i);
 std::uint16_t read_slots(Database& db, FileService& files, SoundKey key, Byte* dest,
                          std::uint16_t budget);
 
+// The same for the key index record at position i (0..index_count-1), found before.
+std::uint16_t read_slots_at(Database& db, FileService& files, std::int16_t i, Byte* dest,
+                            std::uint16_t budget);
+
 }  // namespace tolm

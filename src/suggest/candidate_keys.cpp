@@ -308,11 +308,14 @@ int add_candidate_key(const Database& db, SoundKey key, KeySource source, Candid
         }
     }
     std::int16_t place = seen_absent;
-    if (find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count)) >= 0) {
+    const std::int16_t index =
+        find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count));
+    if (index >= 0) {
         if (keys.count >= candidate_key_capacity) return -1;
         place = static_cast<std::int16_t>(keys.count);
         CandidateKey& k = keys.keys[keys.count++];
         k.key = key;
+        k.index = index;
         k.source = source;
         k.guess_count = 0;
     }

@@ -38,6 +38,7 @@ inline constexpr int edit_guess_capacity = 4;
 
 struct CandidateKey {
     SoundKey key;
+    std::int16_t index;  // the position of its record in the key index
     KeySource source;
     // The edits that lead to a key of the edited group, any of which a form read from it must
     // fit; none for the other groups, whose forms are all weighed.

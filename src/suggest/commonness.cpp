@@ -99,12 +99,10 @@ void close_commonness(Commonness& common, FileService& files) {
     common.handle = -1;
 }
 
-bool read_levels(const Commonness& common, const Database& db, FileService& files, SoundKey key,
-                 Byte* dest, std::uint16_t n) {
+bool read_levels(const Commonness& common, FileService& files, std::uint16_t first_slot, Byte* dest,
+                 std::uint16_t n) {
     if (common.handle < 0 || n == 0) return false;
-    const std::int16_t i = find_key(db, key, static_cast<std::int16_t>(db.dict_header.index_count));
-    if (i < 0) return false;
-    const std::uint32_t at = commonness_header_size + std::uint32_t{db.key_index[i].first_slot};
+    const std::uint32_t at = commonness_header_size + std::uint32_t{first_slot};
     if (files.seek(common.handle, static_cast<std::int32_t>(at), 0) !=
         static_cast<std::int32_t>(at)) {
         return false;

@@ -39,9 +39,10 @@ void open_commonness(Commonness& common, FileService& files, const char* path, c
 // Closes the side file, if open.
 void close_commonness(Commonness& common, FileService& files);
 
-// Reads the levels of the first n slots filed under key into dest, as read_slots reads the
-// slots themselves. Returns false when the levels are not known; dest is then not to be used.
-bool read_levels(const Commonness& common, const Database& db, FileService& files, SoundKey key,
-                 Byte* dest, std::uint16_t n);
+// Reads the levels of n slots from first_slot on into dest: those of a key's slots, as
+// read_slots_at reads the slots themselves. Returns false when the levels are not known; dest is
+// then not to be used.
+bool read_levels(const Commonness& common, FileService& files, std::uint16_t first_slot, Byte* dest,
+                 std::uint16_t n);
 
 }  // namespace tolm

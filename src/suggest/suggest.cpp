@@ -279,14 +279,14 @@ int suggest(Suggester& suggester, const char* word, Suggestion* out, int capacit
         if (group != key_of_look_up && found_close(w)) break;
         add_group_keys(suggester.db, typed, group, w.keys);
         for (; read < w.keys.count; ++read) {
-            const int n = read_slots(suggester.db, suggester.files, w.keys.keys[read].key,
-                                     w.buffer.slot(0), static_cast<std::uint16_t>(candidate_slots));
-            const bool leveled =
-                suggester.common != nullptr &&
-                read_levels(*suggester.common, suggester.db, suggester.files, w.keys.keys[read].key,
-                            w.levels, static_cast<std::uint16_t>(n));
-            weigh_slots(w, suggester.db.suffix_table, n, w.keys.keys[read],
-                        leveled ? w.levels : nullptr);
+            const CandidateKey& key = w.keys.keys[read];
+            const int n = read_slots_at(suggester.db, suggester.files, key.index, w.buffer.slot(0),
+                                        static_cast<std::uint16_t>(candidate_slots));
+            const bool leveled = suggester.common != nullptr &&
+                                 read_levels(*suggester.common, suggester.files,
+                                             suggester.db.key_index[key.index].first_slot, w.levels,
+                                             static_cast<std::uint16_t>(n));
+            weigh_slots(w, suggester.db.suffix_table, n, key, leveled ? w.levels : nullptr);
         }
     }
     rank_pool(w, w.spelled.length);

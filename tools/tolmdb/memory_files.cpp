@@ -31,16 +31,16 @@ std::int16_t MemoryFiles::close(std::int16_t h) {
     return fallback.close(h);
 }
 
-bool hold_in_memory(DictionaryFile& file, MemoryFiles& memory) {
-    const std::int16_t h = file.db->database_handle;
-    const std::int32_t size = file.files.seek(h, 0, 2);
-    if (h < 0 || size < 0 || file.files.seek(h, 0, 0) != 0) return false;
+bool hold_file(FileService& source, std::int16_t h, MemoryFiles& memory) {
+    if (h < 0) return false;
+    const std::int32_t size = source.seek(h, 0, 2);
+    if (size < 0 || source.seek(h, 0, 0) != 0) return false;
     memory.bytes.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < memory.bytes.size()) {
         const auto chunk =
             static_cast<std::uint16_t>(std::min<std::size_t>(memory.bytes.size() - done, 32768));
-        const std::int32_t n = file.files.read(h, memory.bytes.data() + done, chunk);
+        const std::int32_t n = source.read(h, memory.bytes.data() + done, chunk);
         if (n <= 0) {
             memory.bytes.clear();
             return false;
@@ -50,6 +50,10 @@ bool hold_in_memory(DictionaryFile& file, MemoryFiles& memory) {
     memory.handle = h;
     memory.at = 0;
     return true;
+}
+
+bool hold_in_memory(DictionaryFile& file, MemoryFiles& memory) {
+    return hold_file(file.files, file.db->database_handle, memory);
 }
 
 }  // namespace tolm

@@ -26,8 +26,12 @@ struct MemoryFiles final : FileService {
     std::int16_t close(std::int16_t h) override;
 };
 
-// Reads the whole of the open dictionary file into memory, to be read under the same handle.
-// Returns false (memory left empty) when it cannot be read whole.
+// Reads the whole of the file open as handle in source into memory, to be read under the same
+// handle (source may be memory itself while it holds nothing under that handle). Returns false
+// (memory left empty) when it cannot be read whole.
+bool hold_file(FileService& source, std::int16_t handle, MemoryFiles& memory);
+
+// hold_file of the open dictionary file.
 bool hold_in_memory(DictionaryFile& file, MemoryFiles& memory);
 
 }  // namespace tolm
